@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "devices/unique_fd.h"
@@ -49,25 +50,36 @@ TEST(Faults, PipesNamedAsFilesAreRefusedAndTheKeyerKeepsAnswering) {
   EXPECT_EQ(fs::status(session.workFile("RecMix.dat")).type(), fs::file_type::fifo);
 }
 
-// The X server ending under a phrase: the toolkit ends the process at once, and the
-// parallel port's data lines must not keep the keyed byte after it.
-TEST(Faults, DisplayLostDuringAPhraseLeavesTheParallelPortReleased) {
-  KeyerSession session;
-  test::WriteWave(session.workFile("F1.wav"), Tone(10.0, 440, 16000));
-  fs::create_directories(fs::path(session.settingsFile()).parent_path());
-  std::ofstream(session.settingsFile())
-      << "[TfmMain]\nrgParallel_Checked=True\nrgSerial_Checked=False\n";
-  session.start({{"KELVADO_FAKE_PORTS", session.fakePortsWithParallel()}});
-  session.press({"F1"});
-  ASSERT_TRUE(WaitUntil([&] {
-    const auto bytes = session.parallelBytes();
-    return !bytes.empty() && bytes.back() == 0x01;
-  })) << "not keyed";
+// The program ending without its own shutdown under a phrase (the toolkit ends it when the X
+// server goes away; a crash; an abort): the parallel port's data lines must not keep the
+// keyed byte after it.
+TEST(Faults, EndingWithoutShutdownLeavesTheParallelPortReleased) {
+  struct Case {
+    const char* what;
+    std::function<void(KeyerSession&)> end;
+  } cases[] = {
+      {"display lost", [](KeyerSession& s) { s.endDisplay(); }},
+      {"crash", [](KeyerSession& s) { ::kill(s.program().pid(), SIGSEGV); }},
+      {"abort", [](KeyerSession& s) { ::kill(s.program().pid(), SIGABRT); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyerSession session;
+    test::WriteWave(session.workFile("F1.wav"), Tone(10.0, 440, 16000));
+    fs::create_directories(fs::path(session.settingsFile()).parent_path());
+    std::ofstream(session.settingsFile())
+        << "[TfmMain]\nrgParallel_Checked=True\nrgSerial_Checked=False\n";
+    session.start({{"KELVADO_FAKE_PORTS", session.fakePortsWithParallel()}});
+    session.press({"F1"});
+    ASSERT_TRUE(WaitUntil([&] {
+      const auto bytes = session.parallelBytes();
+      return !bytes.empty() && bytes.back() == 0x01;
+    })) << "not keyed";
 
-  session.endDisplay();
-  ASSERT_TRUE(session.program().waitForExit(10s).has_value()) << "still running without display";
-  const std::vector<int> bytes = session.parallelBytes();
-  EXPECT_EQ(bytes.back(), 0x00) << "the keyed byte stays on the data lines";
+    c.end(session);
+    ASSERT_TRUE(session.program().waitForExit(10s).has_value()) << "still running";
+    EXPECT_EQ(session.parallelBytes().back(), 0x00) << "the keyed byte stays on the data lines";
+  }
 }
 
 // Switching off closes the serial port: the line goes to its released level first, and the
