@@ -21,12 +21,18 @@ struct KeyedLines {
 };
 
 // Releases the transmitter without the event loop, where the platform can: when the program
-// dies by a fatal signal or leaves without running its own shutdown (a lost display). It is
-// told every change of what is keyed.
+// dies or leaves without its own shutdown, and, as a watchdog, when a keying outlasts the
+// limit it was given, whatever the event loop is doing then. The platform then tells the
+// main form (MainForm::watchdogReleased) on the event loop.
 class LineGuard {
  public:
   virtual ~LineGuard() = default;
-  virtual void keyedLinesChanged(const KeyedLines& keyed) = 0;
+  // Around every change of the lines: the guard does not act between the two calls.
+  virtual void changing() = 0;
+  virtual void changed(const KeyedLines& keyed) = 0;
+  // The keyed lines are to be released within `ms` from now at the latest. `keying` names
+  // the keying for the report. A release clears the limit.
+  virtual void limit(int64_t ms, uint64_t keying) = 0;
 };
 
 }  // namespace kelvado

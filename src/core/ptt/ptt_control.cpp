@@ -4,7 +4,16 @@
 
 namespace kelvado {
 
+PttControl::LineChange::LineChange(PttControl& ptt) : ptt_(ptt) {
+  if (ptt_.changes_++ == 0) ptt_.guard_.changing();
+}
+
+PttControl::LineChange::~LineChange() {
+  if (--ptt_.changes_ == 0) ptt_.guard_.changed(ptt_.keyedLines());
+}
+
 void PttControl::driveLine(bool keyed) {
+  const LineChange change(*this);
   if (settings_.serialMode()) {
     releaseParallelLeftBehind(std::nullopt);
     driveSerial(keyed);
@@ -12,18 +21,10 @@ void PttControl::driveLine(bool keyed) {
     releaseSerialLeftBehind();
     driveParallel(keyed);
   }
-  keyedChanged();
 }
 
 KeyedLines PttControl::keyedLines() const {
   return KeyedLines{dtr_.released_level, rts_.released_level, keyed_parallel_};
-}
-
-void PttControl::keyedChanged() {
-  const KeyedLines now = keyedLines();
-  if (now == told_) return;
-  told_ = now;
-  guard_.keyedLinesChanged(now);
 }
 
 void PttControl::driveSerial(bool keyed) {
@@ -47,11 +48,11 @@ void PttControl::driveSerialLine(SerialLine& line, bool selected, bool keyed) {
 }
 
 void PttControl::releaseSerialLeftBehind() noexcept {
+  const LineChange change(*this);
   for (SerialLine* line : {&dtr_, &rts_}) {
     if (line->released_level && serial_open_) (serial_.*line->set)(*line->released_level);
     line->released_level.reset();
   }
-  keyedChanged();
 }
 
 void PttControl::driveParallel(bool keyed) {
@@ -77,9 +78,9 @@ void PttControl::driveParallel(bool keyed) {
 
 void PttControl::releaseParallelLeftBehind(std::optional<uint16_t> current_address) noexcept {
   if (!keyed_parallel_ || keyed_parallel_->address == current_address) return;
+  const LineChange change(*this);
   io_.write(keyed_parallel_->address, keyed_parallel_->released);
   keyed_parallel_.reset();
-  keyedChanged();
 }
 
 void PttControl::PttOn() {

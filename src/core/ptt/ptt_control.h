@@ -43,6 +43,8 @@ class PttControl {
   const SerialPortChoice& serialPort() const { return port_; }
   bool serialPortOpen() const { return serial_open_; }
   KeyedLines keyedLines() const;
+  // The keyed line is to be released within `ms` at the latest, or the guard releases it.
+  void limitKeying(int64_t ms, uint64_t keying) { guard_.limit(ms, keying); }
 
  private:
   // A serial line keyed last time, with the level that releases it.
@@ -51,9 +53,19 @@ class PttControl {
     std::optional<bool> released_level;  // set while the line is keyed
   };
 
+  // Lets the guard know of a change of the lines while it lives: nested changes count once.
+  class LineChange {
+   public:
+    explicit LineChange(PttControl& ptt);
+    ~LineChange();
+    LineChange(const LineChange&) = delete;
+    LineChange& operator=(const LineChange&) = delete;
+
+   private:
+    PttControl& ptt_;
+  };
+
   void driveLine(bool keyed);
-  // Tells the guard what is keyed now, after any change.
-  void keyedChanged();
   void driveSerial(bool keyed);
   void driveSerialLine(SerialLine& line, bool selected, bool keyed);
   void driveParallel(bool keyed);
@@ -72,7 +84,7 @@ class PttControl {
   SerialLine dtr_{&SerialPortDevice::setDtr, std::nullopt};
   SerialLine rts_{&SerialPortDevice::setRts, std::nullopt};
   std::optional<KeyedLines::Parallel> keyed_parallel_;
-  KeyedLines told_;  // what the guard was told last
+  int changes_ = 0;  // LineChange nesting
 };
 
 }  // namespace kelvado

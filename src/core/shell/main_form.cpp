@@ -140,6 +140,10 @@ void MainForm::destroy() {
   ptt_.CloseSerialPort();
 }
 
+void MainForm::watchdogReleased(uint64_t keying) {
+  guarded([this, keying] { controller_.watchdogReleased(keying); });
+}
+
 void MainForm::TrayIconClick(MouseButton button, int x, int y) {
   switch (button) {
     case MouseButton::Left:

@@ -64,6 +64,9 @@ class MainForm : private PhraseUi {
   // presets and the settings are written; errors go to the log, never to a box.
   void endSession();
 
+  // The line guard released keying `keying` at its limit; called on the event loop.
+  void watchdogReleased(uint64_t keying);
+
   // Tray icon and menu; menuClick runs the handler of the named entry.
   void TrayIconClick(MouseButton button, int x, int y);
   void menuClick(const std::string& entry);

@@ -16,8 +16,8 @@ namespace kelvado {
 
 namespace {
 
-// What releases the lines, published for the handlers. `armed` is cleared while the rest
-// changes, so a handler never acts on half an update.
+// What releases the lines, published for the watchdog and the handlers. `armed` is cleared
+// while the rest changes, so a handler never acts on half an update.
 struct Release {
   std::atomic<bool> armed{false};
   std::atomic<int> serial_fd{-1};
@@ -30,10 +30,6 @@ struct Release {
 
 Release g_release;
 
-void AddSerialLine(int bit, bool released_level, int& up, int& down) {
-  (released_level ? up : down) |= bit;
-}
-
 void OnFatalSignal(int signal) {
   LinuxLineGuard::ReleaseNow();
   // The handler was reset on entry: the signal now does what it would have done.
@@ -42,15 +38,43 @@ void OnFatalSignal(int signal) {
 
 }  // namespace
 
+LinuxLineGuard::LinuxLineGuard(TermiosSerialPort& serial, LinuxIoPort& io, ReleasedHandler released)
+    : serial_(serial), io_(io), released_(std::move(released)) {
+  watchdog_ = std::jthread([this](std::stop_token stop) { watch(stop); });
+}
+
 LinuxLineGuard::~LinuxLineGuard() {
+  watchdog_.request_stop();
+  watchdog_.join();
   g_release.armed.store(false);
 }
 
-void LinuxLineGuard::keyedLinesChanged(const KeyedLines& keyed) {
+void LinuxLineGuard::changing() {
+  changing_.lock();
+}
+
+void LinuxLineGuard::changed(const KeyedLines& keyed) {
+  publish(keyed);
+  if (!keyed.any()) deadline_.reset();
+  changing_.unlock();
+  wake_.notify_all();
+}
+
+void LinuxLineGuard::limit(int64_t ms, uint64_t keying) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!g_release.armed.load()) return;
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    keying_ = keying;
+  }
+  wake_.notify_all();
+}
+
+void LinuxLineGuard::publish(const KeyedLines& keyed) {
   g_release.armed.store(false);
   int up = 0, down = 0;
-  if (keyed.dtr) AddSerialLine(TIOCM_DTR, *keyed.dtr, up, down);
-  if (keyed.rts) AddSerialLine(TIOCM_RTS, *keyed.rts, up, down);
+  if (keyed.dtr) (*keyed.dtr ? up : down) |= TIOCM_DTR;
+  if (keyed.rts) (*keyed.rts ? up : down) |= TIOCM_RTS;
   g_release.serial_fd.store(up | down ? serial_.descriptor() : -1);
   g_release.serial_assert.store(up);
   g_release.serial_clear.store(down);
@@ -63,6 +87,26 @@ void LinuxLineGuard::keyedLinesChanged(const KeyedLines& keyed) {
     if (io_.writesDirectly(address)) g_release.direct_address.store(address);
   }
   g_release.armed.store(keyed.any());
+}
+
+void LinuxLineGuard::watch(std::stop_token stop) {
+  std::unique_lock lock(mutex_);
+  while (!stop.stop_requested()) {
+    if (!deadline_) {
+      wake_.wait(lock, stop, [this] { return deadline_.has_value(); });
+      continue;
+    }
+    const auto deadline = *deadline_;
+    wake_.wait_until(lock, stop, deadline, [&] { return deadline_ != deadline; });
+    if (!deadline_ || *deadline_ != deadline || std::chrono::steady_clock::now() < deadline)
+      continue;
+    ReleaseNow();
+    deadline_.reset();
+    const uint64_t keying = keying_;
+    lock.unlock();
+    released_(keying);
+    lock.lock();
+  }
 }
 
 void LinuxLineGuard::ReleaseNow() noexcept {
