@@ -1,4 +1,5 @@
-// Prints the silence trimmer's throughput and peak memory for a short and a long recording.
+// Prints the silence trimmer's throughput and peak memory for recordings of 1, 10 and 60
+// minutes.
 // Peak memory is the process's high-water mark; it must not grow with the recording's length.
 #include <chrono>
 #include <cstdint>
@@ -49,7 +50,7 @@ int main() {
   const fs::path dir = fs::temp_directory_path() / "kelvado-trim-bench";
   fs::create_directories(dir);
   std::printf("%-12s %10s %12s %14s\n", "recording", "MiB", "MiB/s", "peak RSS KiB");
-  for (int minutes : {1, 60}) {
+  for (int minutes : {1, 10, 60}) {
     const std::string file = (dir / "F1.wav").string();
     WriteRecording(file, minutes * 60);
     const double mib = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
