@@ -84,9 +84,7 @@ TEST_F(SpeechTrimTest, KeepsTheSpeechThatTheLoudSamplesMiss) {
   } cases[] = {
       {"quiet phrase, key click at the end",
        [] {
-         SpokenRecording r = Phrase(kPhrase, Dbfs(-12), 0.5, 0.6);
-         r.click(Dbfs(-2));
-         r.pause(0.3);
+         const SpokenRecording r = test::QuietPhraseAndKeyClick(kPhrase);
          return Spoken{r.samples(), r, r.speech()};
        },
        0.95},

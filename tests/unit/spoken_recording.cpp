@@ -130,4 +130,14 @@ double SpokenRecording::energyKept(Part part, size_t first, size_t end) const {
   return all > 0 ? kept / all : 1;
 }
 
+SpokenRecording QuietPhraseAndKeyClick(const std::string& text) {
+  SpokenRecording r(Dbfs(-50));
+  r.pause(0.5);
+  r.say(text, Dbfs(-12));
+  r.pause(0.6);
+  r.click(Dbfs(-2));
+  r.pause(0.4);
+  return r;
+}
+
 }  // namespace kelvado::test

@@ -53,4 +53,9 @@ class SpokenRecording {
   size_t last_speech_ = 0;
 };
 
+// A quiet speaker (peaks at -12 dBFS, under the keyer's default threshold) over room noise of
+// -50 dBFS, then the key that ends the recording as the microphone hears it: a click at
+// -2 dBFS, 0.6 s after the speech and 0.4 s before the end.
+SpokenRecording QuietPhraseAndKeyClick(const std::string& text);
+
 }  // namespace kelvado::test

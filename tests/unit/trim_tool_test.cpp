@@ -28,13 +28,7 @@ TEST(TrimTool, TrimsWithItsOptionsAndReportsFilesItCannotProcess) {
   EXPECT_EQ(test::ReadSamples("F1.wav").size(), 1000u + 2 * 2200 - 2);
 
   // A quiet word before a key click: the click is the loudest sound, the word is kept.
-  test::SpokenRecording quiet(test::Dbfs(-50));
-  quiet.pause(0.5);
-  quiet.say("over", test::Dbfs(-12));
-  quiet.pause(0.5);
-  quiet.click(test::Dbfs(-2));
-  quiet.pause(0.3);
-  test::WriteWave("F2.wav", quiet.samples());
+  test::WriteWave("F2.wav", test::QuietPhraseAndKeyClick("over").samples());
   EXPECT_EQ(RunTool("F2.wav"), 0);
   EXPECT_NE(test::ReadBytes("out.txt").find("F2.wav: trimmed, keeping speech"), std::string::npos);
 

@@ -35,13 +35,9 @@ bool RecordingStreamOpen() {
 // A quiet speaker (peaks at -12 dBFS, under the default threshold) over room noise, and the
 // F9 key heard by the microphone at the end: the whole phrase is kept and goes on air.
 TEST(SpeechTrim, AQuietPhraseRecordedWithF5AndF9OutlivesTheClickOfF9) {
-  test::SpokenRecording spoken(test::Dbfs(-50));
-  spoken.pause(0.3);
-  spoken.say("Kilo Echo Lima Victor Alpha Delta Oscar calling CQ contest, over", test::Dbfs(-12));
-  spoken.pause(0.6);
-  spoken.click(test::Dbfs(-2));
-  spoken.pause(0.4);
-  const std::vector<int16_t> played = spoken.samples();
+  const std::vector<int16_t> played =
+      test::QuietPhraseAndKeyClick("Kilo Echo Lima Victor Alpha Delta Oscar calling CQ, over")
+          .samples();
 
   KeyerSession session;
   const std::string microphone = session.scratchFile("microphone.wav");
