@@ -100,7 +100,7 @@ TEST_F(SpeechTrimTest, KeepsTheSpeechThatTheLoudSamplesMiss) {
        1},
       {"DC offset of -0.25 of full scale",
        [] {
-         const SpokenRecording r = Phrase(kPhrase, -Dbfs(-3));
+         const SpokenRecording r = Phrase(kPhrase, -Dbfs(-3), 0.5, 0.5);
          return Spoken{r.samples(-0.25 * 32768), r, r.speech()};
        },
        1},
