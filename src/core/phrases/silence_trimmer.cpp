@@ -89,27 +89,27 @@ std::optional<KeptSpan> SpanToKeep(const LoudSpan& span, int32_t keep_begin_ms, 
   return KeptSpan{start + 1, end - 1};
 }
 
+// Whether the kept span holds the speech. Frames place speech only to within a frame: a
+// speech frame that reaches into the kept span counts as kept. And a sound's last cycle (the
+// half below zero after its last loud sample) can carry a frame's energy into the next one:
+// speech that reaches no more than two frames (40 ms) past the loud samples counts as theirs,
+// wherever the margins end.
+bool HoldsSpeech(const LoudSpan& loud, KeptSpan kept, SampleSpan speech) {
+  constexpr int64_t kFrame = kSpeechFrameSamples;
+  return (speech.first + kFrame > kept.first || speech.first + 2 * kFrame > loud.start) &&
+         (speech.last - kFrame < kept.last || speech.last - 2 * kFrame < loud.end);
+}
+
 // The loud samples need not tell where the speech is: a key click can be the loudest sound of
 // a quiet speaker's recording, a last word can stay under the threshold, a DC offset can hold
-// one polarity under it. When speech lies outside the kept span, the span grows to take it
-// with the operator's margins around it, as far as the recording goes.
-//
-// Frames place speech only to within a frame: a speech frame that reaches into the kept span
-// counts as kept. And a sound's last cycle (the half below zero after its last loud sample)
-// can carry a frame's energy into the next one: speech that reaches no more than two frames
-// (40 ms) past the loud samples counts as theirs, wherever the margins end.
-std::optional<KeptSpan> SpanHoldingSpeech(const LoudSpan& loud, KeptSpan kept, SampleSpan speech,
-                                          int32_t keep_begin_ms, int32_t keep_end_ms,
-                                          int64_t samples) {
-  constexpr int64_t kFrame = kSpeechFrameSamples;
-  const bool held_before =
-      speech.first + kFrame > kept.first || speech.first + 2 * kFrame > loud.start;
-  const bool held_after = speech.last - kFrame < kept.last || speech.last - 2 * kFrame < loud.end;
-  if (held_before && held_after) return std::nullopt;
+// one polarity under it. The kept span then grows to take the speech with the operator's
+// margins around it, as far as the recording goes; it never shrinks.
+KeptSpan WithSpeech(KeptSpan kept, SampleSpan speech, int32_t keep_begin_ms, int32_t keep_end_ms,
+                    int64_t samples) {
   const int64_t before = kSamplesPerMs * std::max(keep_begin_ms, 0);
   const int64_t after = kSamplesPerMs * std::max(keep_end_ms, 0);
-  return KeptSpan{std::min(kept.first, std::max<int64_t>(speech.first - before, 1)),
-                  std::max(kept.last, std::min(speech.last + after, samples))};
+  return {std::min(kept.first, std::max<int64_t>(speech.first - before, 1)),
+          std::max(kept.last, std::min(speech.last + after, samples))};
 }
 
 void WriteTrimmed(FileSystem& files, InputFile& in, const uint8_t* header, KeptSpan kept,
@@ -154,14 +154,19 @@ TrimResult TrimSilence(FileSystem& files, const std::string& file_name, int32_t 
   const auto kept = SpanToKeep(span, keep_begin_ms, keep_end_ms, data_bytes);
   if (!kept) return TrimResult::NothingToTrim;
 
-  // A second look, for speech the loud samples missed.
-  SpeechFinder speech(speech_level.decibels());
-  in->seek(kWaveHeaderBytes);
-  ScanSamples(*in, file_size,
-              [&](const uint8_t* bytes, int64_t samples) { speech.add(bytes, samples); });
+  // A second look, for speech the loud samples missed. Frames as loud as speech bound it: when
+  // they all lie in the kept span, so does the speech, and the first pass was enough.
   std::optional<KeptSpan> widened;
-  if (const auto found = speech.span())
-    widened = SpanHoldingSpeech(span, *kept, *found, keep_begin_ms, keep_end_ms, data_bytes / 2);
+  const auto loud_frames = speech_level.loudFrames();
+  if (loud_frames && !HoldsSpeech(span, *kept, *loud_frames)) {
+    SpeechFinder speech(speech_level.decibels());
+    in->seek(kWaveHeaderBytes);
+    ScanSamples(*in, file_size,
+                [&](const uint8_t* bytes, int64_t samples) { speech.add(bytes, samples); });
+    const auto found = speech.span();
+    if (found && !HoldsSpeech(span, *kept, *found))
+      widened = WithSpeech(*kept, *found, keep_begin_ms, keep_end_ms, data_bytes / 2);
+  }
   WriteTrimmed(files, *in, header, widened.value_or(*kept), file_name);
   return widened ? TrimResult::TrimmedAroundSpeech : TrimResult::Trimmed;
 }

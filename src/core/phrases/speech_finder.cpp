@@ -44,11 +44,17 @@ double FrameLevels::level() const {
   return 10 * std::log10(static_cast<double>(deviation) / (n * n * 32768.0 * 32768.0));
 }
 
+SampleSpan FrameSamples(int64_t first, int64_t last) {
+  return {first * kSpeechFrameSamples + 1, (last + 1) * kSpeechFrameSamples};
+}
+
 void SpeechLevel::add(const uint8_t* bytes, int64_t samples) {
-  frames_.add(bytes, samples, [this](int64_t, double level) {
+  frames_.add(bytes, samples, [this](int64_t frame, double level) {
     if (level < kSilentDecibels) return;
-    const auto decibel = static_cast<size_t>(level - kSilentDecibels);
-    ++frames_per_decibel_[std::min(decibel, frames_per_decibel_.size() - 1)];
+    const auto index = static_cast<size_t>(level - kSilentDecibels);
+    Decibel& decibel = decibels_[std::min(index, decibels_.size() - 1)];
+    if (decibel.frames++ == 0) decibel.first = frame;
+    decibel.last = frame;
     ++counted_;
   });
 }
@@ -56,14 +62,27 @@ void SpeechLevel::add(const uint8_t* bytes, int64_t samples) {
 double SpeechLevel::decibels() const {
   double noise_floor = kSilentDecibels;
   int64_t quieter = 0;
-  for (size_t decibel = 0; decibel < frames_per_decibel_.size(); ++decibel) {
-    quieter += frames_per_decibel_[decibel];
+  for (size_t index = 0; index < decibels_.size(); ++index) {
+    quieter += decibels_[index].frames;
     if (static_cast<double>(quieter) > kNoiseShare * static_cast<double>(counted_)) {
-      noise_floor = kSilentDecibels + static_cast<double>(decibel);
+      noise_floor = kSilentDecibels + static_cast<double>(index);
       break;
     }
   }
   return std::max(noise_floor + kSpeechAboveNoise, kFaintestSpeech);
+}
+
+std::optional<SampleSpan> SpeechLevel::loudFrames() const {
+  int64_t first = -1, last = -1;
+  for (auto index = static_cast<size_t>(decibels() - kSilentDecibels); index < decibels_.size();
+       ++index) {
+    const Decibel& decibel = decibels_[index];
+    if (decibel.frames == 0) continue;
+    if (first < 0 || decibel.first < first) first = decibel.first;
+    last = std::max(last, decibel.last);
+  }
+  if (first < 0) return std::nullopt;
+  return FrameSamples(first, last);
 }
 
 void SpeechFinder::add(const uint8_t* bytes, int64_t samples) {
@@ -93,7 +112,7 @@ std::optional<SampleSpan> SpeechFinder::span() const {
     last = group_last_;
   }
   if (first < 0) return std::nullopt;
-  return SampleSpan{first * kSpeechFrameSamples + 1, (last + 1) * kSpeechFrameSamples};
+  return FrameSamples(first, last);
 }
 
 }  // namespace kelvado

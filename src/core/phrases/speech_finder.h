@@ -24,6 +24,9 @@ struct SampleSpan {
   int64_t last;
 };
 
+// The samples of frames first..last, numbered from 0.
+SampleSpan FrameSamples(int64_t first, int64_t last);
+
 // The level in dB below full scale of each whole frame of the samples fed, block by block.
 class FrameLevels {
  public:
@@ -40,15 +43,24 @@ class FrameLevels {
   int64_t frames_ = 0;
 };
 
-// First pass: the level a frame must reach to be speech.
+// First pass: the level a frame must reach to be speech, and where frames that loud lie.
 class SpeechLevel {
  public:
   void add(const uint8_t* bytes, int64_t samples);
   double decibels() const;
+  // From the first to the last frame as loud as `decibels()` (with a few up to 1 dB quieter):
+  // all the speech lies within, if there is any.
+  std::optional<SampleSpan> loudFrames() const;
 
  private:
+  // Per decibel from -90 to 0 dBFS: how many frames, the first and the last of them.
+  struct Decibel {
+    int64_t frames = 0;
+    int64_t first = 0;
+    int64_t last = 0;
+  };
   FrameLevels frames_;
-  std::array<int64_t, 90> frames_per_decibel_{};  // -90 to 0 dB
+  std::array<Decibel, 90> decibels_{};
   int64_t counted_ = 0;
 };
 
