@@ -34,6 +34,11 @@ constexpr int64_t kSyllableFrames = 4;
 // between words, so that the burst of a final "t" or a trailing "s" counts with its word.
 constexpr int64_t kBridgedFrames = 10;
 
+// The samples of frames first..last, frames numbered from 0.
+SampleSpan FrameSamples(int64_t first, int64_t last) {
+  return {first * kSpeechFrameSamples + 1, (last + 1) * kSpeechFrameSamples};
+}
+
 }  // namespace
 
 double FrameLevels::level() const {
@@ -42,10 +47,6 @@ double FrameLevels::level() const {
   const int64_t deviation = kSpeechFrameSamples * squares_ - sum_ * sum_;
   if (deviation <= 0) return -std::numeric_limits<double>::infinity();
   return 10 * std::log10(static_cast<double>(deviation) / (n * n * 32768.0 * 32768.0));
-}
-
-SampleSpan FrameSamples(int64_t first, int64_t last) {
-  return {first * kSpeechFrameSamples + 1, (last + 1) * kSpeechFrameSamples};
 }
 
 void SpeechLevel::add(const uint8_t* bytes, int64_t samples) {

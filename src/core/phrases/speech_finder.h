@@ -11,7 +11,8 @@ namespace kelvado {
 
 // Where speech lies in a 16-bit mono 22050 Hz recording, found in two passes over its samples
 // with memory that does not grow with its length: the first measures the recording's own noise
-// floor (`SpeechLevel`), the second finds the speech above it (`SpeechFinder`). Loudness is
+// floor and bounds the frames loud enough to be speech (`SpeechLevel`), the second finds the
+// speech among them (`SpeechFinder`). Loudness is
 // the energy of 20 ms frames with their mean removed, so that a DC offset and the polarity do
 // not count, and speech is a run of frames long enough to be a syllable, which a key click
 // never is.
@@ -23,9 +24,6 @@ struct SampleSpan {
   int64_t first;
   int64_t last;
 };
-
-// The samples of frames first..last, numbered from 0.
-SampleSpan FrameSamples(int64_t first, int64_t last);
 
 // The level in dB below full scale of each whole frame of the samples fed, block by block.
 class FrameLevels {
