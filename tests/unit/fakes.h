@@ -11,6 +11,7 @@
 #include "mixer/mixer_device.h"
 #include "phrases/phrase_controller.h"
 #include "phrases/wave_device.h"
+#include "ptt/line_guard.h"
 #include "ptt/port_devices.h"
 
 namespace kelvado::test {
@@ -84,6 +85,13 @@ class FakeSerialPort : public SerialPortDevice {
 
  private:
   CallLog& log_;
+};
+
+// Keeps what it was told is keyed.
+class FakeLineGuard : public LineGuard {
+ public:
+  void keyedLinesChanged(const KeyedLines& lines) override { keyed = lines; }
+  KeyedLines keyed;
 };
 
 class FakeIoPort : public IoPortDevice {

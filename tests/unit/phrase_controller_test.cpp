@@ -61,7 +61,8 @@ class PhraseControllerTest : public ::testing::Test {
   test::FakeMixerDevice mixer_device_{log_};
   AudioMixer mixer_{mixer_device_};
   MixerPresets presets_{mixer_, test::Files()};
-  PttControl ptt_{settings_, serial_, io_, presets_};
+  test::FakeLineGuard guard_;
+  PttControl ptt_{settings_, serial_, io_, presets_, guard_};
   Timer timer_{55, true};
   Timer timer_auto_{0, false};
   test::FakePhraseUi ui_{log_};

@@ -12,6 +12,18 @@ void PttControl::driveLine(bool keyed) {
     releaseSerialLeftBehind();
     driveParallel(keyed);
   }
+  keyedChanged();
+}
+
+KeyedLines PttControl::keyedLines() const {
+  return KeyedLines{dtr_.released_level, rts_.released_level, keyed_parallel_};
+}
+
+void PttControl::keyedChanged() {
+  const KeyedLines now = keyedLines();
+  if (now == told_) return;
+  told_ = now;
+  guard_.keyedLinesChanged(now);
 }
 
 void PttControl::driveSerial(bool keyed) {
@@ -39,6 +51,7 @@ void PttControl::releaseSerialLeftBehind() noexcept {
     if (line->released_level && serial_open_) (serial_.*line->set)(*line->released_level);
     line->released_level.reset();
   }
+  keyedChanged();
 }
 
 void PttControl::driveParallel(bool keyed) {
@@ -56,7 +69,7 @@ void PttControl::driveParallel(bool keyed) {
   const uint8_t released = inverted ? mask : 0;
   io_.write(address, keyed != inverted ? mask : 0);
   if (keyed) {
-    keyed_parallel_ = KeyedParallel{address, released};
+    keyed_parallel_ = KeyedLines::Parallel{address, released};
   } else {
     keyed_parallel_.reset();
   }
@@ -66,6 +79,7 @@ void PttControl::releaseParallelLeftBehind(std::optional<uint16_t> current_addre
   if (!keyed_parallel_ || keyed_parallel_->address == current_address) return;
   io_.write(keyed_parallel_->address, keyed_parallel_->released);
   keyed_parallel_.reset();
+  keyedChanged();
 }
 
 void PttControl::PttOn() {

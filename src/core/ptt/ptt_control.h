@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mixer/mixer_presets.h"
+#include "ptt/line_guard.h"
 #include "ptt/port_devices.h"
 #include "settings/settings_record.h"
 
@@ -15,8 +16,8 @@ namespace kelvado {
 class PttControl {
  public:
   PttControl(SettingsRecord& settings, SerialPortDevice& serial, IoPortDevice& io,
-             MixerPresets& mixer)
-      : settings_(settings), serial_(serial), io_(io), mixer_(mixer) {}
+             MixerPresets& mixer, LineGuard& guard)
+      : settings_(settings), serial_(serial), io_(io), mixer_(mixer), guard_(guard) {}
 
   void PttOn();
   // Releases the line, then applies the receive preset when chMixer is ticked.
@@ -41,14 +42,9 @@ class PttControl {
 
   const SerialPortChoice& serialPort() const { return port_; }
   bool serialPortOpen() const { return serial_open_; }
+  KeyedLines keyedLines() const;
 
  private:
-  // The data byte last written keyed, and the byte that releases it.
-  struct KeyedParallel {
-    uint16_t address;
-    uint8_t released;
-  };
-
   // A serial line keyed last time, with the level that releases it.
   struct SerialLine {
     void (SerialPortDevice::*set)(bool asserted);
@@ -56,6 +52,8 @@ class PttControl {
   };
 
   void driveLine(bool keyed);
+  // Tells the guard what is keyed now, after any change.
+  void keyedChanged();
   void driveSerial(bool keyed);
   void driveSerialLine(SerialLine& line, bool selected, bool keyed);
   void driveParallel(bool keyed);
@@ -68,11 +66,13 @@ class PttControl {
   SerialPortDevice& serial_;
   IoPortDevice& io_;
   MixerPresets& mixer_;
+  LineGuard& guard_;
   SerialPortChoice port_;  // COM2 until a port is chosen
   bool serial_open_ = false;
   SerialLine dtr_{&SerialPortDevice::setDtr, std::nullopt};
   SerialLine rts_{&SerialPortDevice::setRts, std::nullopt};
-  std::optional<KeyedParallel> keyed_parallel_;
+  std::optional<KeyedLines::Parallel> keyed_parallel_;
+  KeyedLines told_;  // what the guard was told last
 };
 
 }  // namespace kelvado

@@ -8,6 +8,7 @@
 #include "common/error.h"
 #include "devices/alsa_mixer_device.h"
 #include "devices/linux_io_port.h"
+#include "devices/linux_line_guard.h"
 #include "devices/portaudio_wave_device.h"
 #include "devices/termios_serial_port.h"
 #include "files/posix_file_system.h"
@@ -66,14 +67,16 @@ int main(int argc, char** argv) {
   kelvado::LinuxIoPort io;
   kelvado::AlsaMixerDevice mixer;
   kelvado::PosixFileSystem files;
+  kelvado::LinuxLineGuard guard(serial, io);
+  kelvado::LinuxLineGuard::InstallEmergencyRelease();
   kelvado::IniProfile profile(files, kelvado::qt::SettingsFile().toStdString());
 
   kelvado::qt::SettingsWindow window;
   kelvado::qt::QtShellUi ui(window);
   std::unique_ptr<kelvado::MainForm> form;
   try {
-    form = std::make_unique<kelvado::MainForm>(kelvado::Devices{wave, serial, io, mixer, files}, ui,
-                                               window.formWindow(), profile);
+    form = std::make_unique<kelvado::MainForm>(
+        kelvado::Devices{wave, serial, io, mixer, files, guard}, ui, window.formWindow(), profile);
   } catch (const kelvado::Error& error) {
     ReportStartupFailure(error);
     return 1;
