@@ -9,7 +9,7 @@ JOBS=$(nproc)
 CORE_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev)
 LINUX_PACKAGES=(qt6-base-dev libgl-dev portaudio19-dev libsndfile1-dev libasound2-dev
   libxcb1-dev libxcb-keysyms1-dev fonts-liberation)
-TEST_PACKAGES=(xvfb xdotool trayer pulseaudio pulseaudio-utils libasound2-plugins sox
+TEST_PACKAGES=(xvfb xdotool trayer pulseaudio pulseaudio-utils libasound2-plugins sox espeak-ng
   imagemagick x11-utils)
 
 install_packages() {
