@@ -4,7 +4,7 @@
 # are merged into the corpus afterwards, keeping it small.
 #   run-fuzzer.sh FUZZER CORPUS SECONDS
 set -euo pipefail
-fuzzer=$1 corpus=$2 seconds=$3
+fuzzer=$(realpath "$1") corpus=$(realpath "$2") seconds=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/found" "$scratch/work"
