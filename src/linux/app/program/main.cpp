@@ -7,6 +7,7 @@
 
 #include "artwork.h"
 #include "common/error.h"
+#include "desktop_session.h"
 #include "devices/alsa_mixer_device.h"
 #include "devices/linux_io_port.h"
 #include "devices/linux_line_guard.h"
@@ -20,6 +21,7 @@
 #include "program/test_hooks.h"
 #include "program/timer_driver.h"
 #include "program/unix_signals.h"
+#include "program/working_folder.h"
 #include "settings/ini_profile.h"
 #include "settings_window.h"
 #include "shell/error_text.h"
@@ -53,8 +55,10 @@ int main(int argc, char** argv) {
                  "program and needs an X11 desktop session.\n");
     return 1;
   }
+  kelvado::qt::PreferXWayland();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kelvado::kApplicationTitle));
+  QApplication::setDesktopFileName(QStringLiteral(KELVADO_APP_ID));
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(kelvado::qt::ApplicationIcon());
 
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
   kelvado::LinuxIoPort io;
   kelvado::AlsaMixerDevice mixer;
   kelvado::PosixFileSystem files;
+  kelvado::qt::EnterWorkingFolder(files);
   std::unique_ptr<kelvado::MainForm> form;
   // The watchdog's report reaches the main form on the event loop, whenever that runs.
   kelvado::LinuxLineGuard guard(serial, io, [&app, &form](uint64_t keying) {
