@@ -17,9 +17,27 @@ template <typename Operation>
 void PhraseController::guarded(Operation operation) {
   try {
     operation();
+  } catch (const std::exception& error) {
+    cutKeying(error.what());
+    recover();
+    throw;
   } catch (...) {
     recover();
     throw;
+  }
+}
+
+void PhraseController::cutKeying(const std::string& reason) {
+  if (!pending_ends_.empty() && pending_ends_.back().cut.empty() &&
+      !pending_ends_.back().playedOut) {
+    pending_ends_.back().cut = reason;
+  }
+}
+
+void PhraseController::tellKeyingEnds() {
+  for (PendingEnd& end : std::exchange(pending_ends_, {})) {
+    const bool whole = end.playedOut && end.cut.empty();
+    if (onKeyingEnd) onKeyingEnd({end.keying, whole, whole ? "" : end.cut});
   }
 }
 
@@ -58,6 +76,18 @@ void PhraseController::checkReadable(const std::string& file_name) {
   files_.openForReading(file_name);
 }
 
+void PhraseController::PlayFile(const std::string& path) {
+  if (StopBusy) return;
+  guarded([&] {
+    StopAll();
+    checkReadable(path);
+    player_.FileName = path;
+    keyAndPlay();
+    if (settings_.chAutoRepeat.ticked()) RepeatArmed = 1;
+    TimerAuto.setEnabled(false);
+  });
+}
+
 void PhraseController::PlayPhrase(int slot) {
   if (StopBusy) return;
   guarded([&] {
@@ -72,22 +102,52 @@ void PhraseController::PlayPhrase(int slot) {
   });
 }
 
+void PhraseController::checkDevice(const std::string& chosen,
+                                   const std::vector<SoundDevice>& listed) {
+  if (chosen.empty()) return;
+  for (const SoundDevice& device : listed) {
+    if (device.name == chosen) return;
+  }
+  throw Error("Звуковое устройство «" + chosen + "», выбранное в окне «Станция», не найдено");
+}
+
+// With a lead time the phrase starts that long after the line is keyed, so that the
+// transmitter (and an amplifier's relay) is ready for its first syllable.
 void PhraseController::keyAndPlay() {
+  checkDevice(station_.route().output, devices_.outputs());
+  timer_tail_.setEnabled(false);
+  release_due_ = false;
   ptt_.PttOn();
   ++keying_;
+  for (PendingEnd& earlier : pending_ends_) {
+    if (!earlier.playedOut) earlier.cut = "начата другая фраза";
+  }
+  pending_ends_.push_back({keying_, false, {}});
   limitKeying(0);  // should the open hang, the line is not left keyed for long
   applyIfMixer(mixer_.MixerTransmit);
   player_.open();
   limitKeying(player_.lengthMs());
-  player_.play();
+  const int lead = station_.leadMs();
+  if (lead == 0) {
+    player_.play();
+    return;
+  }
+  timer_lead_.setInterval(lead);
+  timer_lead_.setEnabled(true);
+}
+
+void PhraseController::TimerLeadTimer() {
+  timer_lead_.setEnabled(false);
+  guarded([&] { player_.play(); });
 }
 
 void PhraseController::limitKeying(int64_t phrase_ms) {
-  ptt_.limitKeying(phrase_ms + kWatchdogSlackMs, keying_);
+  ptt_.limitKeying(phrase_ms + station_.leadMs() + station_.tailMs() + kWatchdogSlackMs, keying_);
 }
 
 void PhraseController::watchdogReleased(uint64_t keying) {
   if (keying != keying_) return;
+  cutKeying("передатчик отпущен сторожевым таймером");
   ptt_.releaseLine();
   const std::string phrase = player_.FileName;
   StopAll();
@@ -112,6 +172,8 @@ void PhraseController::RecordPhrase(int slot) {
       if (Recording) StopAll();
       ptt_.releaseLine();
     }
+    timer_tail_.setEnabled(false);
+    checkDevice(station_.route().input, devices_.inputs());
     applyIfMixer(mixer_.MixerRecord);
     player_.close();
     const std::string phrase = PhraseFileName(slot);
@@ -142,6 +204,16 @@ void PhraseController::finishRecording() {
 void PhraseController::StopAll() {
   guarded([&] {
     StopBusy = true;
+    // A phrase stopped before the poll saw it play would leave no change for the poll to
+    // see, and one within its lead never plays: the next poll releases the line either way.
+    if (player_.mode() == kModePlaying || timer_lead_.enabled()) {
+      cutKeying("фраза остановлена");
+      release_due_ = true;
+    }
+    if (timer_lead_.enabled()) {
+      timer_lead_.setEnabled(false);
+      tail_ = Tail::Over;
+    }
     player_.stop();
     if (Recording) finishRecording();
     Recording = false;
@@ -158,12 +230,38 @@ void PhraseController::TimerTimer() {
     LastMode = mode;
     release_due_ = !IsActiveMode(mode);
     release_reported_ = false;
+    if (release_due_ && !pending_ends_.empty() && pending_ends_.back().cut.empty()) {
+      if (mode == kModeStopped) {
+        pending_ends_.back().playedOut = true;
+      } else {
+        pending_ends_.back().cut = "звуковое устройство перестало играть";
+      }
+    }
+    tail_ = Tail::NotBegun;
+    timer_tail_.setEnabled(false);
   }
-  if (release_due_) releaseAfterPlayback();
+  // Within the lead the device is not playing yet, which is no end of a phrase.
+  if (release_due_ && tail_ != Tail::Running && !timer_lead_.enabled()) releaseAfterPlayback();
   showIcon(player_.mode());
 }
 
+// With a tail time the carrier stays that long after the last sample.
+void PhraseController::TimerTailTimer() {
+  timer_tail_.setEnabled(false);
+  if (!release_due_ || tail_ != Tail::Running) return;
+  tail_ = Tail::Over;
+  releaseAfterPlayback();
+}
+
 void PhraseController::releaseAfterPlayback() {
+  const int tail = station_.tailMs();
+  if (tail_ == Tail::NotBegun && tail > 0 && ptt_.keyedLines().any()) {
+    tail_ = Tail::Running;
+    timer_tail_.setInterval(tail);
+    timer_tail_.setEnabled(true);
+    return;
+  }
+  tail_ = Tail::Over;
   try {
     ptt_.PttOff();
   } catch (...) {

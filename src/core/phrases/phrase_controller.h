@@ -9,6 +9,8 @@
 #include "phrases/media_player.h"
 #include "ptt/ptt_control.h"
 #include "settings/settings_record.h"
+#include "station/sound_route.h"
+#include "station/station_settings.h"
 
 namespace kelvado {
 
@@ -30,6 +32,13 @@ inline constexpr const char* kTemplateFile = "signature.wav";
 // "F1.wav" to "F4.wav".
 std::string PhraseFileName(int slot);
 
+// How a keying for a phrase ended, told once the transmitter has been released after it.
+struct KeyingEnd {
+  uint64_t keying = 0;
+  bool whole = false;  // its phrase played out by itself, to the last sample
+  std::string reason;  // otherwise why not, for the operator
+};
+
 // Plays, records, stops and repeats the four phrases, and releases the transmitter when the
 // poll sees playback end. Every operation that fails leaves a safe state behind: the PTT
 // line released, no recording pending, a device open and StopBusy clear.
@@ -39,25 +48,57 @@ std::string PhraseFileName(int slot);
 // the phrase recorded before stays as it was, whatever fails on the way.
 class PhraseController {
  public:
+  // The timers it runs: the repeat delay, and the PTT lead and tail of the station.
+  struct Timers {
+    Timer& autoRepeat;
+    Timer& lead;
+    Timer& tail;
+  };
+  struct Station {
+    StationSettings& settings;
+    SoundDeviceCatalog& devices;
+  };
+
   PhraseController(SettingsRecord& settings, MediaPlayer& player, PttControl& ptt,
-                   MixerPresets& mixer, Timer& timer_auto, PhraseUi& ui, FileSystem& files)
+                   MixerPresets& mixer, Timers timers, PhraseUi& ui, FileSystem& files,
+                   Station station)
       : settings_(settings),
         player_(player),
         ptt_(ptt),
         mixer_(mixer),
-        TimerAuto(timer_auto),
+        TimerAuto(timers.autoRepeat),
+        timer_lead_(timers.lead),
+        timer_tail_(timers.tail),
         ui_(ui),
-        files_(files) {}
+        files_(files),
+        station_(station.settings),
+        devices_(station.devices) {
+    ptt_.onReleased = [this] { tellKeyingEnds(); };
+  }
 
   void PlayPhrase(int slot);
+  // Any file the device can play, on air as a phrase of its own: keyed, with the transmit
+  // preset, repeated and stopped as a phrase is. Raises "Cannot open file %s" for a file
+  // that is not there.
+  void PlayFile(const std::string& path);
   void RecordPhrase(int slot);
   void StopAll();
   void TimerTimer();
   void TimerAutoTimer();
+  // The PTT lead ran out: the phrase starts. The PTT tail ran out: the line is released.
+  void TimerLeadTimer();
+  void TimerTailTimer();
   // The guard released the transmitter because keying `keying` outlasted its phrase: the
   // phrase stops and the operator learns why (raised as an error). A report about an
   // earlier keying than the last is stale and ignored.
   void watchdogReleased(uint64_t keying);
+
+  // The last keying for a phrase (0 before the first), and its end once released.
+  uint64_t keying() const { return keying_; }
+  std::function<void(const KeyingEnd&)> onKeyingEnd;
+  // What plays or was last played.
+  const std::string& fileName() const { return player_.FileName; }
+  uint8_t mode() { return player_.mode(); }
 
   bool Recording = false;
   bool StopBusy = false;
@@ -79,23 +120,42 @@ class PhraseController {
   // phrase's length once the device has opened it, none of it before.
   void keyAndPlay();
   void limitKeying(int64_t phrase_ms);
+  // The chosen sound device is there, or an error naming it: checked before keying.
+  void checkDevice(const std::string& chosen, const std::vector<SoundDevice>& listed);
+
   void discardRecording() noexcept;
   // The poll's release after playback ended; retried on every tick until it succeeds, and
   // reported once.
   void releaseAfterPlayback();
   void showIcon(uint8_t mode);
+  // The end of the keyings not yet told: why a keying was cut short, or that it played out.
+  void cutKeying(const std::string& reason);
+  void tellKeyingEnds();
 
   SettingsRecord& settings_;
   MediaPlayer& player_;
   PttControl& ptt_;
   MixerPresets& mixer_;
   Timer& TimerAuto;
+  Timer& timer_lead_;
+  Timer& timer_tail_;
   PhraseUi& ui_;
   FileSystem& files_;
+  StationSettings& station_;
+  SoundDeviceCatalog& devices_;
   std::string recording_phrase_;  // the phrase the running recording is to replace
   bool release_due_ = false;
   bool release_reported_ = false;
   uint64_t keying_ = 0;  // counts the keyings for phrases
+  struct PendingEnd {
+    uint64_t keying;
+    bool playedOut = false;
+    std::string cut;  // why it was cut short; empty while it was not
+  };
+  std::vector<PendingEnd> pending_ends_;  // keyings whose release is still to come
+  // The tail before the poll's release: not yet begun, running, or over.
+  enum class Tail { NotBegun, Running, Over };
+  Tail tail_ = Tail::NotBegun;
 };
 
 }  // namespace kelvado
