@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "devices/portaudio_wave_device.h"
+#include "devices/pulse_wave_device.h"
 #include "playback_timing.h"
 #include "pulse_daemon.h"
 
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
                     "1000", "vol", "0.5"});
   std::vector<double> delays, gaps, seconds;
   {
-    kelvado::PortAudioWaveDevice device;
+    kelvado::PulseWaveDevice device;
     for (int i = 0; status == 0 && i < runs; ++i) {
       const auto timing = kelvado::test::PlayAndWatch(device, tone);
       if (!timing.sound) {

@@ -11,7 +11,7 @@ namespace kelvado::test {
 
 PulseCapture::PulseCapture(const std::string& source, int rate)
     : parec_({"parec", "-d", source, "--raw", "--format=s16le", "--rate=" + std::to_string(rate),
-              "--channels=1", "--latency-msec=20"}),
+              "--channels=1", "--latency-msec=5"}),
       reader_([this] { read(); }) {}
 
 PulseCapture::~PulseCapture() {

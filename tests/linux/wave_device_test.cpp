@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "child_process.h"
-#include "devices/portaudio_wave_device.h"
+#include "devices/pulse_wave_device.h"
 #include "devices/unique_fd.h"
 #include "devices/wave_errors.h"
 #include "playback_timing.h"
@@ -51,7 +51,7 @@ int ModeOf(WaveAudioDevice& device) {
 class WaveDeviceTest : public ::testing::Test {
  protected:
   test::ScopedWorkDir dir_;
-  PortAudioWaveDevice device_;
+  PulseWaveDevice device_;
 };
 
 struct FormatCase {
@@ -251,13 +251,11 @@ TEST_F(WaveDeviceTest, OpensTheSoundServerQuietly) {
   EXPECT_EQ(ProbeOpen({}, 5000), ProbeOutput(0, ""));
 }
 
-TEST_F(WaveDeviceTest, OpenFailsWithATextWhenTheSystemHasNoSoundDevice) {
-  // The default device names a sound card that is not there, and no sound server runs.
-  test::WriteBytes("asound.conf", "pcm.!default { type hw card 99 }\n");
-  EXPECT_EQ(ProbeOpen({"ALSA_CONFIG_PATH=" + dir_.path() + "/asound.conf"}, 5000),
-            ProbeOutput(kWaveNoSoundDevice,
-                        "Не удалось открыть звуковое устройство: в системе нет устройства "
-                        "воспроизведения и записи звука"));
+TEST_F(WaveDeviceTest, OpenSaysSoWhenNoSoundServerRuns) {
+  EXPECT_EQ(ProbeOpen({"PULSE_SERVER=unix:" + dir_.path() + "/no-server"}, 5000),
+            ProbeOutput(kWaveNoSoundServer,
+                        "Не удалось открыть звуковое устройство: звуковой сервер (PulseAudio или "
+                        "PipeWire) не запущен"));
 }
 
 // A server that accepts connections and never answers makes the sound libraries wait

@@ -1,6 +1,8 @@
 #include "devices/wave_element.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 
 #include "common/atomic_file.h"
 #include "common/error.h"
+#include "devices/unique_fd.h"
 #include "phrases/wave_header.h"
 
 namespace kelvado {
@@ -38,12 +41,24 @@ std::vector<uint8_t> CanonicalWaveBytes(const WaveElement& element) {
 }  // namespace
 
 WaveLoadResult LoadWaveFile(const std::string& path, WaveElement& element) {
-  if (::access(path.c_str(), R_OK) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? WaveLoadResult::NotFound
-                                               : WaveLoadResult::AccessDenied;
+  // Opening a named pipe would wait for a writer, and a device may never answer: the open
+  // does not wait, and only a regular file is read.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd.valid()) {
+    if (errno == ENOENT || errno == ENOTDIR) return WaveLoadResult::NotFound;
+    return errno == EACCES || errno == EPERM ? WaveLoadResult::AccessDenied
+                                             : WaveLoadResult::NotRegularFile;
+  }
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return WaveLoadResult::NotRegularFile;
+  }
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return WaveLoadResult::NotDecodable;
   }
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd.get(), SFM_READ, &info, SF_FALSE));
   if (!file || info.channels < 1 || info.samplerate < 1) return WaveLoadResult::NotDecodable;
 
   WaveElement loaded;

@@ -8,7 +8,7 @@
 #include "common/error.h"
 #include "devices/alsa_mixer_device.h"
 #include "devices/linux_io_port.h"
-#include "devices/portaudio_wave_device.h"
+#include "devices/pulse_wave_device.h"
 #include "devices/termios_serial_port.h"
 #include "main_form_handlers.h"
 #include "message_boxes.h"
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  kelvado::PortAudioWaveDevice wave;
+  kelvado::PulseWaveDevice wave;
   kelvado::TermiosSerialPort serial;
   kelvado::LinuxIoPort io;
   kelvado::AlsaMixerDevice mixer;
@@ -78,6 +78,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   ui.attach(*form);
+  // When a phrase has left the sink, the poll runs at once rather than at its next tick, so
+  // that the transmitter is released promptly.
+  wave.setEndedHandler([&app, &form] {
+    QMetaObject::invokeMethod(&app, [&form] { form->Timer.fire(); }, Qt::QueuedConnection);
+  });
   window.bind(form->settings(), kelvado::qt::MainFormHandlers(*form));
 
   kelvado::qt::TimerDriver poll(form->Timer);
