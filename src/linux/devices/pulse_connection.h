@@ -53,8 +53,7 @@ class PulseConnection {
   void wake();
   // Waits, without holding lock(), until `done` holds; false when `deadline` passes first.
   // `done` reads only what the callbacks publish atomically before they call wake().
-  bool waitUntil(const std::function<bool()>& done,
-                 std::chrono::steady_clock::time_point deadline);
+  bool waitUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
 
  private:
   static void StateChanged(pa_context* context, void* self);

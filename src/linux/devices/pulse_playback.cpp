@@ -33,8 +33,8 @@ StreamStart PulsePlayback::Start(PulseConnection& connection, const WaveElement&
                                  std::function<void()> ended,
                                  std::unique_ptr<PulsePlayback>& playback) {
   playback.reset(new PulsePlayback(connection, element, std::move(ended)));
-  const auto sound = std::chrono::microseconds(static_cast<int64_t>(
-      static_cast<double>(element.frames()) * 1e6 / element.sampleRate));
+  const auto sound = std::chrono::microseconds(
+      static_cast<int64_t>(static_cast<double>(element.frames()) * 1e6 / element.sampleRate));
   playback->give_up_time_ = std::chrono::steady_clock::now() + sound + kStallAllowance;
   bool connected;
   {
@@ -56,8 +56,7 @@ PulsePlayback::~PulsePlayback() {
 }
 
 bool PulsePlayback::playing() const {
-  return !over_.load(std::memory_order_acquire) &&
-         std::chrono::steady_clock::now() < give_up_time_;
+  return !over_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < give_up_time_;
 }
 
 bool PulsePlayback::connect(std::chrono::microseconds sound) {
@@ -90,7 +89,8 @@ void PulsePlayback::write(size_t bytes) {
   const auto* sound = reinterpret_cast<const uint8_t*>(element_.samples.data());
   const size_t total = element_.samples.size() * sizeof(int16_t);
   const size_t count = std::min(bytes, total - written_);
-  if (count > 0 && pa_stream_write(stream, sound + written_, count, nullptr, 0, PA_SEEK_RELATIVE) == 0) {
+  if (count > 0 &&
+      pa_stream_write(stream, sound + written_, count, nullptr, 0, PA_SEEK_RELATIVE) == 0) {
     written_ += count;
     bytes -= count;
   }
@@ -128,8 +128,8 @@ void PulsePlayback::TimingUpdated(pa_stream* stream, int success, void* self) {
   // What the sink has sent out: what it has read from the stream less what it still holds.
   // The server measured both before it answered, so this is never ahead of the truth.
   const pa_sample_spec& spec = playback->stream_->spec();
-  const double played = StreamMicroseconds(spec, timing->read_index) -
-                        static_cast<double>(timing->sink_usec);
+  const double played =
+      StreamMicroseconds(spec, timing->read_index) - static_cast<double>(timing->sink_usec);
   const double end = StreamMicroseconds(
       spec, static_cast<int64_t>(playback->element_.samples.size() * sizeof(int16_t)));
   if (played >= end) {
@@ -148,8 +148,7 @@ void PulsePlayback::checkAgainIn(double microseconds) {
   }
 }
 
-void PulsePlayback::CheckDue(pa_mainloop_api*, pa_time_event*, const struct timeval*,
-                             void* self) {
+void PulsePlayback::CheckDue(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
   static_cast<PulsePlayback*>(self)->requestTiming();
 }
 

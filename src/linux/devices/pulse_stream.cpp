@@ -21,15 +21,16 @@ PulseStream::PulseStream(PulseConnection& connection, const WaveElement& element
       failed_(std::move(failed)),
       spec_{PA_SAMPLE_S16NE, static_cast<uint32_t>(element.sampleRate),
             static_cast<uint8_t>(element.channels)} {
-  if (element.channels < 1 || element.channels > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&spec_))
+  if (element.channels < 1 || element.channels > static_cast<int>(PA_CHANNELS_MAX) ||
+      !pa_sample_spec_valid(&spec_))
     return;
   pa_channel_map map;
   pa_channel_map_init_extend(&map, spec_.channels, PA_CHANNEL_MAP_DEFAULT);
   pa_proplist* properties = pa_proplist_new();
   pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, kMediaRole);
   pa_proplist_sets(properties, "module-stream-restore.id", names.restoreId);
-  stream_ = pa_stream_new_with_proplist(connection_.context(), names.stream, &spec_, &map,
-                                        properties);
+  stream_ =
+      pa_stream_new_with_proplist(connection_.context(), names.stream, &spec_, &map, properties);
   pa_proplist_free(properties);
   if (stream_) pa_stream_set_state_callback(stream_, &PulseStream::StateChanged, this);
 }

@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
   // When a phrase has left the sink, the poll runs at once rather than at its next tick, so
   // that the transmitter is released promptly.
   wave.setEndedHandler([&app, &form] {
-    QMetaObject::invokeMethod(&app, [&form] { form->Timer.fire(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app, [&form] { form->Timer.fire(); }, Qt::QueuedConnection);
   });
   window.bind(form->settings(), kelvado::qt::MainFormHandlers(*form));
 
