@@ -76,6 +76,7 @@ cmd_bench() {
   configure_and_build "$BUILD" -DKELVADO_LINUX=ON
   "$BUILD/bench/trim_bench"
   "$BUILD/bench/wave_timing_bench" 20
+  "$BUILD/bench/on_air_bench" 50 5
 }
 
 case "${1:-}" in

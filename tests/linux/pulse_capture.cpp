@@ -82,9 +82,6 @@ void PulseCapture::DataArrived(pa_stream*, size_t, void* self) {
 }
 
 void PulseCapture::read() {
-  // Everything waiting here has reached the source by now, the newest sample last, so each
-  // piece is stamped by how much came in after it: a backlog from a late read does not make
-  // a stamp later, and no stamp is earlier than the sample reached the source.
   const Clock::time_point now = Clock::now();
   size_t backlog = pa_stream_readable_size(stream_);
   const void* data = nullptr;
@@ -98,7 +95,7 @@ void PulseCapture::read() {
       const size_t at = samples_.size();
       samples_.resize(at + count);
       if (data) std::memcpy(samples_.data() + at, data, count * sizeof(int16_t));
-      pieces_.push_back({samples_.size(), now - ago});
+      pieces_.push_back({samples_.size(), now - ago, now});
     }
     pa_stream_drop(stream_);
     backlog -= std::min(backlog, bytes);
@@ -124,6 +121,12 @@ void PulseCapture::stop() {
     pa_stream_disconnect(stream_);
   }
   pa_threaded_mainloop_unlock(loop_);
+}
+
+Clock::time_point PulseCapture::pieceArrivalOf(size_t sample) const {
+  const auto piece = std::upper_bound(pieces_.begin(), pieces_.end(), sample,
+                                      [](size_t s, const Piece& p) { return s < p.end; });
+  return piece == pieces_.end() ? Clock::time_point::max() : piece->arrived;
 }
 
 Clock::time_point PulseCapture::arrivalOf(size_t sample) const {

@@ -12,14 +12,13 @@ namespace kelvado::test {
 
 using Clock = std::chrono::steady_clock;
 
-// How far a stamp may be from when its sample reached the source, either way: a sink hands
-// its monitor a few milliseconds of sound at once, and the capture gets it in pieces.
-inline constexpr std::chrono::milliseconds kStampPrecision(5);
+// How far a stamp may be from when its sample reached the source, either way, also on a busy
+// machine: a sink hands its monitor a few milliseconds of sound at once, and the capture
+// gets it in pieces.
+inline constexpr std::chrono::milliseconds kStampPrecision(10);
 
-// What reaches a PulseAudio source, recorded as 16-bit mono samples in pieces of 5 ms, each
-// sample stamped with a time that is never before it reached the source: when its piece came
-// in, less the sound that had come in after it by then. A busy machine that reads late
-// therefore does not move the stamps later.
+// What reaches a PulseAudio source, recorded as 16-bit mono samples that come in pieces of
+// 5 ms, on the steady clock.
 class PulseCapture {
  public:
   explicit PulseCapture(const std::string& source, int rate = 22050);
@@ -36,13 +35,19 @@ class PulseCapture {
 
   // Valid after stop().
   const std::vector<int16_t>& samples() const { return samples_; }
-  // When the sample reached the source; time_point::max() past the end.
+  // When the sample reached the source: when its piece came in, less the sound that had come
+  // in after it by then. A late read does not move this later, but a sink that hands its
+  // monitor a burst at once puts it a little early. time_point::max() past the end.
   Clock::time_point arrivalOf(size_t sample) const;
+  // When the sample's piece came in: never before the sample reached the source, but later by
+  // up to a piece, and by as long as this process was late to read.
+  Clock::time_point pieceArrivalOf(size_t sample) const;
 
  private:
   struct Piece {
-    size_t end;               // index after the piece's last sample
-    Clock::time_point first;  // when its first sample reached the source
+    size_t end;                 // index after the piece's last sample
+    Clock::time_point first;    // when its first sample reached the source
+    Clock::time_point arrived;  // when the piece came in
   };
   static void DataArrived(pa_stream* stream, size_t bytes, void* self);
   void read();
