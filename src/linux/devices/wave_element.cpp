@@ -1,8 +1,6 @@
 #include "devices/wave_element.h"
 
-#include <fcntl.h>
 #include <sndfile.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,9 +8,8 @@
 #include <cmath>
 #include <memory>
 
-#include "common/atomic_file.h"
 #include "common/error.h"
-#include "devices/unique_fd.h"
+#include "files/posix_file_system.h"
 #include "phrases/wave_header.h"
 
 namespace kelvado {
@@ -41,24 +38,15 @@ std::vector<uint8_t> CanonicalWaveBytes(const WaveElement& element) {
 }  // namespace
 
 WaveLoadResult LoadWaveFile(const std::string& path, WaveElement& element) {
-  // Opening a named pipe would wait for a writer, and a device may never answer: the open
-  // does not wait, and only a regular file is read.
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (!fd.valid()) {
+  // A named pipe would hold the open until someone writes into it, and a device may never
+  // answer: only a regular file is read, and finding out never waits.
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return WaveLoadResult::NotFound;
-    return errno == EACCES || errno == EPERM ? WaveLoadResult::AccessDenied
-                                             : WaveLoadResult::NotRegularFile;
-  }
-  struct stat status {};
-  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return WaveLoadResult::NotRegularFile;
-  }
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    return WaveLoadResult::NotDecodable;
+    return errno == EINVAL ? WaveLoadResult::NotRegularFile : WaveLoadResult::AccessDenied;
   }
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd.get(), SFM_READ, &info, SF_FALSE));
+  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
   if (!file || info.channels < 1 || info.samplerate < 1) return WaveLoadResult::NotDecodable;
 
   WaveElement loaded;
@@ -84,7 +72,8 @@ WaveLoadResult LoadWaveFile(const std::string& path, WaveElement& element) {
 bool SaveCanonicalWave(const std::string& path, const WaveElement& element) {
   const std::vector<uint8_t> bytes = CanonicalWaveBytes(element);
   try {
-    WriteFileAtomically(path, bytes.data(), bytes.size());
+    PosixFileSystem files;
+    WriteFileAtomically(files, path, bytes.data(), bytes.size());
   } catch (const Error&) {
     return false;
   }
