@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace kelvado {
 
@@ -49,10 +50,21 @@ StreamStart PulsePlayback::Start(PulseConnection& connection, const WaveElement&
 
 PulsePlayback::~PulsePlayback() {
   auto guard = connection_.lock();
-  for (pa_time_event* event : {check_, give_up_}) {
-    if (event) connection_.api()->time_free(event);
-  }
+  stopWatching();
   stream_.reset();
+}
+
+void PulsePlayback::stopWatching() {
+  // A reply on its way would otherwise reach this object after it is gone.
+  if (timing_) {
+    pa_operation_cancel(timing_);
+    pa_operation_unref(timing_);
+    timing_ = nullptr;
+  }
+  for (pa_time_event** event : {&check_, &give_up_}) {
+    if (*event) connection_.api()->time_free(*event);
+    *event = nullptr;
+  }
 }
 
 bool PulsePlayback::playing() const {
@@ -112,14 +124,14 @@ void PulsePlayback::write(size_t bytes) {
 }
 
 void PulsePlayback::requestTiming() {
-  if (pa_operation* update =
-          pa_stream_update_timing_info(stream_->get(), &PulsePlayback::TimingUpdated, this)) {
-    pa_operation_unref(update);
-  }
+  if (timing_) return;  // one request at a time
+  timing_ = pa_stream_update_timing_info(stream_->get(), &PulsePlayback::TimingUpdated, this);
 }
 
 void PulsePlayback::TimingUpdated(pa_stream* stream, int success, void* self) {
   auto* playback = static_cast<PulsePlayback*>(self);
+  if (pa_operation* answered = std::exchange(playback->timing_, nullptr))
+    pa_operation_unref(answered);
   const pa_timing_info* timing = success ? pa_stream_get_timing_info(stream) : nullptr;
   if (!timing || timing->read_index_corrupt) {
     playback->checkAgainIn(kRetryMicroseconds);
@@ -159,11 +171,8 @@ void PulsePlayback::GiveUp(pa_mainloop_api*, pa_time_event*, const struct timeva
 void PulsePlayback::finish() {
   if (over_.exchange(true, std::memory_order_acq_rel)) return;
   // The sink holds nothing more of it: the stream may go.
+  stopWatching();
   stream_->disconnect();
-  for (pa_time_event** event : {&check_, &give_up_}) {
-    if (*event) connection_.api()->time_free(*event);
-    *event = nullptr;
-  }
   if (ended_) ended_();
 }
 

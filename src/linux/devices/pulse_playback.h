@@ -53,6 +53,7 @@ class PulsePlayback {
   void write(size_t bytes);
   void requestTiming();
   void checkAgainIn(double microseconds);
+  void stopWatching();
   void finish();
 
   PulseConnection& connection_;
@@ -61,6 +62,7 @@ class PulsePlayback {
   // The sound library's thread only.
   size_t written_ = 0;  // bytes of the sound
   bool watching_end_ = false;
+  pa_operation* timing_ = nullptr;  // the last request for the stream's timing
   pa_time_event* check_ = nullptr;
   pa_time_event* give_up_ = nullptr;
   std::atomic<bool> over_ = false;

@@ -13,6 +13,11 @@ namespace {
 // and the server still remembers the stream's routing.
 constexpr char kMediaRole[] = "production";
 
+// For a stream let go before the server had set it up: it is ended as soon as it is.
+void DisconnectOnceReady(pa_stream* stream, void*) {
+  if (pa_stream_get_state(stream) == PA_STREAM_READY) pa_stream_disconnect(stream);
+}
+
 }  // namespace
 
 PulseStream::PulseStream(PulseConnection& connection, const WaveElement& element, Names names,
@@ -63,13 +68,15 @@ StreamStart PulseStream::waitStarted(std::chrono::milliseconds timeout) {
 
 void PulseStream::disconnect() {
   if (!stream_) return;
-  pa_stream_set_state_callback(stream_, nullptr, nullptr);
   pa_stream_set_write_callback(stream_, nullptr, nullptr);
   pa_stream_set_read_callback(stream_, nullptr, nullptr);
-  if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)) &&
-      pa_stream_get_state(stream_) != PA_STREAM_UNCONNECTED) {
-    pa_stream_disconnect(stream_);
+  const pa_stream_state_t state = pa_stream_get_state(stream_);
+  if (state == PA_STREAM_CREATING) {
+    pa_stream_set_state_callback(stream_, &DisconnectOnceReady, nullptr);
+    return;
   }
+  pa_stream_set_state_callback(stream_, nullptr, nullptr);
+  if (state == PA_STREAM_READY) pa_stream_disconnect(stream_);
 }
 
 uint32_t StreamBytes(const pa_sample_spec& spec, std::chrono::microseconds duration) {
