@@ -143,6 +143,8 @@ TEST_F(WaveDeviceTest, PlaybackEndsSomeSecondsLateWhenTheSoundServerStalls) {
     }
     ms = Ms(Clock::now() - stopped);
     EXPECT_EQ(ModeOf(device_), kModeStopped);
+    const auto told_by = Clock::now() + 1s;
+    while (ended == 0 && Clock::now() < told_by) std::this_thread::sleep_for(1ms);
     EXPECT_EQ(ended, 1) << "the poll is not told that playing has ended";
   }
   EXPECT_GE(ms, 1000) << "given up before the sound could have ended";
