@@ -212,6 +212,7 @@ TEST_F(WaveDeviceTest, TellsWhenPlaybackHasEndedByItself) {
   ASSERT_EQ(device_.play(), 0u);
   EXPECT_EQ(device_.stop(), 0u);
   ASSERT_EQ(device_.play(), 0u);
+  EXPECT_EQ(ModeOf(device_), kModePlaying);
   const auto deadline = Clock::now() + 10s;
   while (ended == 0 && Clock::now() < deadline) std::this_thread::sleep_for(100us);
   EXPECT_EQ(ModeOf(device_), kModeStopped) << "told before the mode shows it";

@@ -73,6 +73,7 @@ uint32_t PulseWaveDevice::close() {
 uint32_t PulseWaveDevice::play() {
   if (!element_) return kWaveNoDeviceOpen;
   stopStreams();
+  playing_reported_ = false;
   return StartErrorCode(
       PulsePlayback::Start(connection_, *element_, timeouts_.stream, ended_, playback_));
 }
@@ -102,8 +103,9 @@ uint32_t PulseWaveDevice::mode(uint8_t& mode) {
   if (!element_) return kWaveNoDeviceOpen;
   if (recording_ && recording_->recording()) {
     mode = kModeRecording;
-  } else if (playback_ && playback_->playing()) {
+  } else if (playback_ && (playback_->playing() || !playing_reported_)) {
     mode = kModePlaying;
+    playing_reported_ = true;
   } else {
     mode = kModeStopped;
   }

@@ -60,6 +60,9 @@ class PulseWaveDevice : public WaveAudioDevice {
   std::optional<WaveElement> element_;
   std::unique_ptr<PulsePlayback> playback_;
   std::unique_ptr<PulseRecording> recording_;
+  // A playback shows as playing at least once, however short it is: whoever polls for its
+  // end (to release a transmitter keyed for it) sees it begin.
+  bool playing_reported_ = false;
   std::string named_file_;  // the file the last failing command named, for its error text
 };
 
