@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "common/error.h"
+
 #include "unit/wave_fixture.h"
 
 namespace kelvado::test {
@@ -67,6 +69,12 @@ uint32_t FakeWaveDevice::mode(uint8_t& mode) {
   return 0;
 }
 
+uint32_t FakeWaveDevice::length(uint32_t& ms) {
+  if (!isOpen) return 1;
+  ms = lengthMs;
+  return 0;
+}
+
 std::optional<std::string> FakeWaveDevice::errorText(uint32_t code) {
   if (code == kFileNotFound) return "Файл не найден";
   if (code == kPlayFailed) return "Устройство занято";
@@ -102,6 +110,24 @@ void FakeSerialPort::setDtr(bool asserted) {
 void FakeSerialPort::setRts(bool asserted) {
   log_.add(std::string("RTS ") + (asserted ? "on" : "off"));
   rts = asserted;
+}
+
+void FakeCommandPtt::open(const CommandPttSetup& wanted) {
+  log_.add("command open " + std::to_string(static_cast<int>(wanted.kind)));
+  if (failOpen) throw Error("Трансивер не отвечает");
+  opened = true;
+  setup = wanted;
+}
+
+void FakeCommandPtt::close() noexcept {
+  if (opened) log_.add("command close");
+  opened = false;
+}
+
+void FakeCommandPtt::setPtt(bool on) {
+  log_.add(std::string("command PTT ") + (on ? "on" : "off"));
+  if (failPtt) throw Error("Трансивер не отвечает");
+  keyed = on;
 }
 
 void FakeIoPort::write(uint16_t port, uint8_t value) {

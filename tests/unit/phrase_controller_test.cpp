@@ -35,6 +35,11 @@ class PhraseControllerTest : public ::testing::Test {
     timer_auto_.onTimer = [this] { controller_.TimerAutoTimer(); };
     clock_.add(timer_);
     clock_.add(timer_auto_);
+    timer_lead_.onTimer = [this] { controller_.TimerLeadTimer(); };
+    timer_tail_.onTimer = [this] { controller_.TimerTailTimer(); };
+    clock_.add(timer_lead_);
+    clock_.add(timer_tail_);
+    guard_.now = [this] { return clock_.now(); };
     player_.open();
     ptt_.SelectSerialPort();
     ptt_.OpenSerialPort();
@@ -61,12 +66,20 @@ class PhraseControllerTest : public ::testing::Test {
   test::FakeMixerDevice mixer_device_{log_};
   AudioMixer mixer_{mixer_device_};
   MixerPresets presets_{mixer_, test::Files()};
-  PttControl ptt_{settings_, serial_, io_, presets_};
+  test::FakeLineGuard guard_;
+  test::FakeCommandPtt command_{log_};
+  StationSettings station_;
+  PttControl ptt_{settings_, station_, {serial_, io_, command_}, presets_, guard_};
   Timer timer_{55, true};
   Timer timer_auto_{0, false};
   test::FakePhraseUi ui_{log_};
   test::FaultyFiles files_{test::Files()};
-  PhraseController controller_{settings_, player_, ptt_, presets_, timer_auto_, ui_, files_};
+  Timer timer_lead_{0, false};
+  Timer timer_tail_{0, false};
+  test::FakeSoundCatalog sound_;
+  PhraseController controller_{
+      settings_, player_,           ptt_, presets_, {timer_auto_, timer_lead_, timer_tail_}, ui_,
+      files_,    {station_, sound_}};
   test::VirtualClock clock_;
 };
 
@@ -443,6 +456,132 @@ TEST_F(PhraseControllerTest, PollReleasesOnAnyEndAndRetriesAFailedRelease) {
   tick();
   EXPECT_TRUE(timer_auto_.enabled());  // then on as the poll would have gone on
   EXPECT_EQ(ui_.icon, 4);
+}
+
+// Each keying for a phrase is limited to the phrase's length and 2 s; a restart or the next
+// repeat sets a new limit. A player that never reports the end meets it: the line is
+// released once, the phrase stops and the operator learns why.
+TEST_F(PhraseControllerTest, WatchdogLimitsEachKeyingToItsPhrase) {
+  device_.lengthMs = 3000;
+  test::WriteWave("F1.wav", {1});
+  controller_.PlayPhrase(1);
+  EXPECT_EQ(guard_.deadline, clock_.now() + 5000);
+  clock_.advance(1000);
+  controller_.PlayPhrase(1);  // restarted while it plays
+  EXPECT_EQ(guard_.deadline, clock_.now() + 5000);
+  const uint64_t keying = guard_.keying;
+
+  while (clock_.now() < *guard_.deadline) tick();  // the player never leaves playing
+  EXPECT_TRUE(serial_.dtr);
+  try {
+    controller_.watchdogReleased(keying);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("сторожевым таймером: фраза F1.wav"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(serial_.dtr);
+  EXPECT_FALSE(guard_.deadline) << "released once: no limit is left to meet";
+  EXPECT_NE(device_.currentMode(), kModePlaying);
+  tick();
+  EXPECT_EQ(ui_.icon, 0);
+  EXPECT_NO_THROW(controller_.watchdogReleased(keying - 1));  // about an older keying
+
+  settings_.chAutoRepeat.setState(CheckState::Checked);
+  controller_.PlayPhrase(1);
+  tick();
+  device_.finishPlayback();
+  tick();
+  EXPECT_FALSE(guard_.deadline) << "the end of playback released the line";
+  clock_.advance(10000);  // the repeat keys again, with a limit of its own
+  EXPECT_TRUE(serial_.dtr);
+  ASSERT_TRUE(guard_.deadline);
+  EXPECT_GT(*guard_.deadline, clock_.now() + 4900);
+  EXPECT_EQ(guard_.changes, 0);
+}
+
+// With a lead the phrase starts that long after the line is keyed; with a tail the line is
+// released that long after the phrase ended; both for a restart and for the repeat, and
+// the watchdog's limit grows by both.
+TEST_F(PhraseControllerTest, LeadAndTailTimesFrameThePhrase) {
+  station_.sePttLead.setValue(300);
+  station_.sePttTail.setValue(200);
+  device_.lengthMs = 1000;
+  test::WriteWave("F1.wav", {1});
+  tick();
+  log_.take();
+  controller_.PlayPhrase(1);
+  EXPECT_EQ(log_.take(), (Calls{"stop", "DTR on", "close", "open F1.wav"}));
+  EXPECT_EQ(guard_.deadline, clock_.now() + 1000 + 300 + 200 + 2000);
+  clock_.advance(299);
+  EXPECT_TRUE(log_.calls.empty());
+  clock_.advance(1);
+  EXPECT_EQ(log_.take(), (Calls{"play"}));
+
+  tick();
+  device_.finishPlayback();
+  tick();
+  EXPECT_TRUE(serial_.dtr) << "the carrier is held for the tail";
+  controller_.PlayPhrase(1);  // pressed again within the tail: no gap in the carrier
+  clock_.advance(400);
+  EXPECT_TRUE(serial_.dtr);
+  EXPECT_EQ(std::count(log_.calls.begin(), log_.calls.end(), "DTR off"), 0);
+  device_.finishPlayback();
+  while (!timer_tail_.enabled()) clock_.advance(1);  // the poll has seen the end
+  const int64_t ended = clock_.now();
+  while (serial_.dtr && clock_.now() < ended + 1000) clock_.advance(1);
+  EXPECT_EQ(clock_.now() - ended, 200);
+}
+
+// A sound device chosen in the station window that is not there keys nothing: the phrase
+// would go to no transmitter, or play in the headphones while the transmitter sends silence.
+TEST_F(PhraseControllerTest, MissingChosenSoundDeviceKeysNothing) {
+  test::WriteWave("F1.wav", {7, 7, 7});
+  sound_.outputList = {{"headphones", "Встроенное аудио"}};
+  station_.listDevices(sound_.outputList, {});
+  station_.cbSoundOut.setText("radio");  // typed: the radio's card, unplugged
+  station_.cbSoundOutChange();
+  try {
+    controller_.PlayPhrase(1);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("«radio»"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(std::count(log_.calls.begin(), log_.calls.end(), "DTR on"), 0);
+  station_.cbSoundIn.setText("mic");
+  station_.cbSoundInChange();
+  EXPECT_THROW(controller_.RecordPhrase(1), Error);
+  EXPECT_EQ(test::ReadSamples("F1.wav"), (std::vector<int16_t>{7, 7, 7}));
+}
+
+// Keyed by a command (CAT, CM108, rigctld): a release that fails is never taken for done;
+// every later release tries again, and the guard knows the transmitter is still keyed.
+TEST_F(PhraseControllerTest, CommandPttIsReleasedOnlyWhenTheRigSaysSo) {
+  station_.rgPttCat.setSelected(true);
+  test::WriteWave("F1.wav", {1});
+  controller_.PlayPhrase(1);
+  EXPECT_TRUE(command_.keyed);
+  tick();
+  command_.failPtt = true;
+  device_.finishPlayback();
+  EXPECT_THROW(tick(), Error);
+  EXPECT_TRUE(guard_.keyed.command);
+  EXPECT_NO_THROW(tick());  // reported once, tried again
+  command_.failPtt = false;
+  tick();
+  EXPECT_FALSE(command_.keyed);
+  EXPECT_FALSE(guard_.keyed.any());
+
+  command_.failOpen = true;
+  command_.close();
+  try {
+    controller_.PlayPhrase(1);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Трансивер не отвечает");
+  }
+  EXPECT_NE(device_.currentMode(), kModePlaying);
+  EXPECT_EQ(std::count(log_.calls.begin(), log_.calls.end(), "DTR on"), 0);
 }
 
 TEST_F(PhraseControllerTest, RepeatDelayOfZeroNeverFires) {

@@ -65,14 +65,58 @@ void PhraseController::PlayPhrase(int slot) {
     const std::string file = PhraseFileName(slot);
     if (!files_.exists(file)) return;
     checkReadable(file);
-    ptt_.PttOn();
-    applyIfMixer(mixer_.MixerTransmit);
     player_.FileName = file;
-    player_.open();
-    player_.play();
+    keyAndPlay();
     if (settings_.chAutoRepeat.ticked()) RepeatArmed = 1;
     TimerAuto.setEnabled(false);
   });
+}
+
+void PhraseController::checkDevice(const std::string& chosen,
+                                   const std::vector<SoundDevice>& listed) {
+  if (chosen.empty()) return;
+  for (const SoundDevice& device : listed) {
+    if (device.name == chosen) return;
+  }
+  throw Error("Звуковое устройство «" + chosen + "», выбранное в окне «Станция», не найдено");
+}
+
+// With a lead time the phrase starts that long after the line is keyed, so that the
+// transmitter (and an amplifier's relay) is ready for its first syllable.
+void PhraseController::keyAndPlay() {
+  checkDevice(station_.route().output, devices_.outputs());
+  timer_tail_.setEnabled(false);
+  ptt_.PttOn();
+  ++keying_;
+  limitKeying(0);  // should the open hang, the line is not left keyed for long
+  applyIfMixer(mixer_.MixerTransmit);
+  player_.open();
+  limitKeying(player_.lengthMs());
+  const int lead = station_.leadMs();
+  if (lead == 0) {
+    player_.play();
+    return;
+  }
+  timer_lead_.setInterval(lead);
+  timer_lead_.setEnabled(true);
+}
+
+void PhraseController::TimerLeadTimer() {
+  timer_lead_.setEnabled(false);
+  guarded([&] { player_.play(); });
+}
+
+void PhraseController::limitKeying(int64_t phrase_ms) {
+  ptt_.limitKeying(phrase_ms + station_.leadMs() + station_.tailMs() + kWatchdogSlackMs, keying_);
+}
+
+void PhraseController::watchdogReleased(uint64_t keying) {
+  if (keying != keying_) return;
+  ptt_.releaseLine();
+  const std::string phrase = player_.FileName;
+  StopAll();
+  throw Error("Передатчик отпущен сторожевым таймером: фраза " + phrase +
+              " звучала дольше, чем длится, и воспроизведение остановлено");
 }
 
 std::string PhraseController::copyTemplateFor(const std::string& phrase) {
@@ -96,6 +140,8 @@ void PhraseController::RecordPhrase(int slot) {
       if (Recording) StopAll();
       ptt_.releaseLine();
     }
+    timer_tail_.setEnabled(false);
+    checkDevice(station_.route().input, devices_.inputs());
     applyIfMixer(mixer_.MixerRecord);
     player_.close();
     const std::string phrase = PhraseFileName(slot);
@@ -126,6 +172,7 @@ void PhraseController::finishRecording() {
 void PhraseController::StopAll() {
   guarded([&] {
     StopBusy = true;
+    timer_lead_.setEnabled(false);
     player_.stop();
     if (Recording) finishRecording();
     Recording = false;
@@ -142,12 +189,30 @@ void PhraseController::TimerTimer() {
     LastMode = mode;
     release_due_ = !IsActiveMode(mode);
     release_reported_ = false;
+    tail_ = Tail::NotBegun;
+    timer_tail_.setEnabled(false);
   }
-  if (release_due_) releaseAfterPlayback();
+  if (release_due_ && tail_ != Tail::Running) releaseAfterPlayback();
   showIcon(player_.mode());
 }
 
+// With a tail time the carrier stays that long after the last sample.
+void PhraseController::TimerTailTimer() {
+  timer_tail_.setEnabled(false);
+  if (!release_due_ || tail_ != Tail::Running) return;
+  tail_ = Tail::Over;
+  releaseAfterPlayback();
+}
+
 void PhraseController::releaseAfterPlayback() {
+  const int tail = station_.tailMs();
+  if (tail_ == Tail::NotBegun && tail > 0 && ptt_.keyedLines().any()) {
+    tail_ = Tail::Running;
+    timer_tail_.setInterval(tail);
+    timer_tail_.setEnabled(true);
+    return;
+  }
+  tail_ = Tail::Over;
   try {
     ptt_.PttOff();
   } catch (...) {
@@ -179,10 +244,7 @@ void PhraseController::TimerAutoTimer() {
   try {
     guarded([&] {
       checkReadable(player_.FileName);
-      ptt_.PttOn();
-      applyIfMixer(mixer_.MixerTransmit);
-      player_.open();
-      player_.play();
+      keyAndPlay();
       TimerAuto.setEnabled(false);
     });
   } catch (...) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "station/sound_route.h"
+
 namespace kelvado {
 
 // Player modes: the device's status mode, numbered as the player reports it.
@@ -37,8 +39,13 @@ class WaveAudioDevice {
   virtual uint32_t save(const std::string& file) = 0;
   // The current mode; an error code and no mode when nothing is open.
   virtual uint32_t mode(uint8_t& mode) = 0;
+  // How long the open element plays, in milliseconds (MCI_STATUS_LENGTH with the time
+  // format in milliseconds); an error code and no length when nothing is open.
+  virtual uint32_t length(uint32_t& ms) = 0;
   // The device's text for an error code, if it has one.
   virtual std::optional<std::string> errorText(uint32_t code) = 0;
+  // The devices the next opens play on and record from.
+  virtual void setRoute(const SoundRoute& route) { (void)route; }
 };
 
 }  // namespace kelvado

@@ -4,7 +4,23 @@
 
 namespace kelvado {
 
+PttControl::LineChange::LineChange(PttControl& ptt) : ptt_(ptt) {
+  if (ptt_.changes_++ == 0) ptt_.guard_.changing();
+}
+
+PttControl::LineChange::~LineChange() {
+  if (--ptt_.changes_ == 0) ptt_.guard_.changed(ptt_.keyedLines());
+}
+
 void PttControl::driveLine(bool keyed) {
+  const LineChange change(*this);
+  if (station_.pttKind() != PttKind::Ports) {
+    releaseSerialLeftBehind();
+    releaseParallelLeftBehind(std::nullopt);
+    driveCommand(keyed);
+    return;
+  }
+  releaseCommandLeftBehind();
   if (settings_.serialMode()) {
     releaseParallelLeftBehind(std::nullopt);
     driveSerial(keyed);
@@ -12,6 +28,42 @@ void PttControl::driveLine(bool keyed) {
     releaseSerialLeftBehind();
     driveParallel(keyed);
   }
+}
+
+KeyedLines PttControl::keyedLines() const {
+  return KeyedLines{dtr_.released_level, rts_.released_level, keyed_parallel_, command_keyed_};
+}
+
+// The connection follows the station's settings: opened at the first use, again after a
+// change of them.
+void PttControl::driveCommand(bool keyed) {
+  const CommandPttSetup setup = station_.commandPtt();
+  if (!command_.isOpen() || setup != command_setup_) {
+    releaseCommandLeftBehind();
+    command_.close();
+    command_setup_ = setup;
+    command_.open(setup);
+  }
+  if (keyed) command_keyed_ = true;  // counts as keyed from the attempt on
+  command_.setPtt(keyed);
+  command_keyed_ = keyed;
+}
+
+void PttControl::releaseCommandLeftBehind() {
+  if (!command_keyed_ || !command_.isOpen()) return;
+  command_.setPtt(false);
+  command_keyed_ = false;
+}
+
+void PttControl::closeCommand() noexcept {
+  const LineChange change(*this);
+  try {
+    releaseCommandLeftBehind();
+  } catch (...) {
+    // Released or not, the connection goes; the rig library releases on closing where it can.
+  }
+  command_.close();
+  command_keyed_ = false;
 }
 
 void PttControl::driveSerial(bool keyed) {
@@ -35,6 +87,7 @@ void PttControl::driveSerialLine(SerialLine& line, bool selected, bool keyed) {
 }
 
 void PttControl::releaseSerialLeftBehind() noexcept {
+  const LineChange change(*this);
   for (SerialLine* line : {&dtr_, &rts_}) {
     if (line->released_level && serial_open_) (serial_.*line->set)(*line->released_level);
     line->released_level.reset();
@@ -56,7 +109,7 @@ void PttControl::driveParallel(bool keyed) {
   const uint8_t released = inverted ? mask : 0;
   io_.write(address, keyed != inverted ? mask : 0);
   if (keyed) {
-    keyed_parallel_ = KeyedParallel{address, released};
+    keyed_parallel_ = KeyedLines::Parallel{address, released};
   } else {
     keyed_parallel_.reset();
   }
@@ -64,6 +117,7 @@ void PttControl::driveParallel(bool keyed) {
 
 void PttControl::releaseParallelLeftBehind(std::optional<uint16_t> current_address) noexcept {
   if (!keyed_parallel_ || keyed_parallel_->address == current_address) return;
+  const LineChange change(*this);
   io_.write(keyed_parallel_->address, keyed_parallel_->released);
   keyed_parallel_.reset();
 }
@@ -81,7 +135,8 @@ void PttControl::releaseLine() noexcept {
   try {
     driveLine(false);
   } catch (...) {
-    // An address that does not convert: what it had keyed is released already.
+    // An address that does not convert keyed nothing new; a command that failed stays
+    // marked keyed and is tried again at the next release.
   }
 }
 

@@ -4,19 +4,36 @@
 #include <string>
 
 #include "mixer/mixer_presets.h"
+#include "ptt/command_ptt.h"
+#include "ptt/line_guard.h"
 #include "ptt/port_devices.h"
 #include "settings/settings_record.h"
+#include "station/station_settings.h"
 
 namespace kelvado {
 
 // Keys and releases the transmitter through the chosen serial line or parallel data lines,
-// reading every setting afresh at each call, and keeps the ports open or closed. A port is
-// never closed, nor left for another, with the transmitter keyed through it.
+// or by a command where the station says so, reading every setting afresh at each call, and
+// keeps the ports open or closed. A port is never closed, nor left for another, with the
+// transmitter keyed through it. A command that failed to release is tried again at every
+// later release; the transmitter never counts as released before it is.
 class PttControl {
  public:
-  PttControl(SettingsRecord& settings, SerialPortDevice& serial, IoPortDevice& io,
-             MixerPresets& mixer)
-      : settings_(settings), serial_(serial), io_(io), mixer_(mixer) {}
+  struct Ports {
+    SerialPortDevice& serial;
+    IoPortDevice& io;
+    CommandPtt& command;
+  };
+
+  PttControl(SettingsRecord& settings, StationSettings& station, Ports ports, MixerPresets& mixer,
+             LineGuard& guard)
+      : settings_(settings),
+        station_(station),
+        serial_(ports.serial),
+        io_(ports.io),
+        command_(ports.command),
+        mixer_(mixer),
+        guard_(guard) {}
 
   void PttOn();
   // Releases the line, then applies the receive preset when chMixer is ticked.
@@ -24,6 +41,8 @@ class PttControl {
   // Releases the line only, never raising: the way out after an error, before a recording
   // and before a port closes.
   void releaseLine() noexcept;
+  // Closes the command connection, releasing first; at the end of the program.
+  void closeCommand() noexcept;
 
   void SelectSerialPort();
   void OpenSerialPort();
@@ -41,21 +60,32 @@ class PttControl {
 
   const SerialPortChoice& serialPort() const { return port_; }
   bool serialPortOpen() const { return serial_open_; }
+  KeyedLines keyedLines() const;
+  // The keyed line is to be released within `ms` at the latest, or the guard releases it.
+  void limitKeying(int64_t ms, uint64_t keying) { guard_.limit(ms, keying); }
 
  private:
-  // The data byte last written keyed, and the byte that releases it.
-  struct KeyedParallel {
-    uint16_t address;
-    uint8_t released;
-  };
-
   // A serial line keyed last time, with the level that releases it.
   struct SerialLine {
     void (SerialPortDevice::*set)(bool asserted);
     std::optional<bool> released_level;  // set while the line is keyed
   };
 
+  // Lets the guard know of a change of the lines while it lives: nested changes count once.
+  class LineChange {
+   public:
+    explicit LineChange(PttControl& ptt);
+    ~LineChange();
+    LineChange(const LineChange&) = delete;
+    LineChange& operator=(const LineChange&) = delete;
+
+   private:
+    PttControl& ptt_;
+  };
+
   void driveLine(bool keyed);
+  void driveCommand(bool keyed);
+  void releaseCommandLeftBehind();
   void driveSerial(bool keyed);
   void driveSerialLine(SerialLine& line, bool selected, bool keyed);
   void driveParallel(bool keyed);
@@ -65,14 +95,20 @@ class PttControl {
   void releaseParallelLeftBehind(std::optional<uint16_t> current_address) noexcept;
 
   SettingsRecord& settings_;
+  StationSettings& station_;
   SerialPortDevice& serial_;
   IoPortDevice& io_;
+  CommandPtt& command_;
   MixerPresets& mixer_;
+  LineGuard& guard_;
   SerialPortChoice port_;  // COM2 until a port is chosen
   bool serial_open_ = false;
   SerialLine dtr_{&SerialPortDevice::setDtr, std::nullopt};
   SerialLine rts_{&SerialPortDevice::setRts, std::nullopt};
-  std::optional<KeyedParallel> keyed_parallel_;
+  std::optional<KeyedLines::Parallel> keyed_parallel_;
+  bool command_keyed_ = false;     // until a release by command succeeded
+  CommandPttSetup command_setup_;  // what the command connection was opened with
+  int changes_ = 0;                // LineChange nesting
 };
 
 }  // namespace kelvado

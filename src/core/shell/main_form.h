@@ -9,12 +9,15 @@
 #include "mixer/mixer_presets.h"
 #include "phrases/media_player.h"
 #include "phrases/phrase_controller.h"
+#include "ptt/line_guard.h"
 #include "ptt/ptt_control.h"
 #include "settings/form_storage.h"
 #include "settings/settings_record.h"
 #include "shell/hot_keys.h"
 #include "shell/popup_menu.h"
 #include "shell/shell_ui.h"
+#include "station/sound_route.h"
+#include "station/station_settings.h"
 
 namespace kelvado {
 
@@ -25,6 +28,9 @@ struct Devices {
   IoPortDevice& io;
   MixerDevice& mixer;
   FileSystem& files;
+  LineGuard& guard;
+  CommandPtt& command;
+  SoundDeviceCatalog& sound;
 };
 
 // The main window's logic: it owns the player, ports, mixer, timers, hot keys, tray icon,
@@ -52,13 +58,18 @@ class MainForm : private PhraseUi {
   void FormCreate();
   void TimerHideTimer();
   // A close request (close box, Alt+F4, the exit command): saves, then hides a visible
-  // window or ends the program. True when the program is ending.
+  // window or ends the program. A visible window whose settings could not be saved stays
+  // shown, with the operator's edits. True when the program is ending.
   bool closeRequest();
   // The close handler proper, after the storage has saved: hides or ends the program.
   bool FormClose();
-  // Releases the transmitter and saves what is to be saved, without the window's save;
-  // for a session that ends while the program runs (logout, SIGTERM).
+  // The session ends (logout, shutdown, SIGTERM): ends the program in order without waiting
+  // for the operator. A recording is saved and the transmitter released first, then the
+  // presets and the settings are written; errors go to the log, never to a box.
   void endSession();
+
+  // The line guard released keying `keying` at its limit; called on the event loop.
+  void watchdogReleased(uint64_t keying);
 
   // Tray icon and menu; menuClick runs the handler of the named entry.
   void TrayIconClick(MouseButton button, int x, int y);
@@ -74,6 +85,7 @@ class MainForm : private PhraseUi {
   void mnF8Click() { record(4); }
   void mnF9Click() { stop(); }
   void mnSetupClick();
+  void mnStationClick();
   void mnAboutClick();
   void mnExitClick();
 
@@ -103,7 +115,15 @@ class MainForm : private PhraseUi {
   void sbMixerPlayClick();
   void sbMixerRecClick();
 
+  // The "Станция" window.
+  void btStationSaveClick();
+  void cbSoundOutChange();
+  void cbSoundInChange();
+  // A choice of how PTT is keyed: the line is released under the new choice (and the old).
+  void rgPttKindClick();
+
   SettingsRecord& settings() { return settings_; }
+  StationSettings& station() { return station_; }
   const PopupMenu& menu() const { return menu_; }
   bool recorderOn() const { return menu_.entries().front().checked; }
   WindowState windowState() const { return state_; }
@@ -112,15 +132,21 @@ class MainForm : private PhraseUi {
   // The three timers, for the front end to run: 55 ms poll, repeat delay, start-up hide.
   kelvado::Timer Timer{55, true};
   kelvado::Timer TimerAuto{0, false};
-  kelvado::Timer TimerHide{500, true};
+  // The station's PTT lead and tail.
+  kelvado::Timer TimerLead{0, false};
+  kelvado::Timer TimerTail{0, false};
+  // Starts once the window is shown, so that it hides 500 ms later whatever ran before.
+  kelvado::Timer TimerHide{500, false};
 
  private:
   // PhraseUi
   int confirmRecord() override { return ui_.showConfirmDialog(); }
   void showTrayIcon(int index) override { ui_.showTrayIcon(index); }
 
-  // Runs an operation started by an event; an error reaches the error box.
-  void guarded(const std::function<void()>& operation);
+  // Runs an operation started by an event; an error reaches the error box (the log while
+  // the session ends). False when it failed.
+  bool guarded(const std::function<void()>& operation);
+  void report(const std::string& error);
   void play(int slot);
   void record(int slot);
   void stop();
@@ -128,10 +154,20 @@ class MainForm : private PhraseUi {
   void EnableRecorder();
   void setRecorderEntries(bool enabled);
   void showWindow();
+  // The chosen sound devices, to the devices that play, record and mix.
+  void routeSound();
+  // Stops, saves a recording and releases the line, then writes the presets.
+  void finishWork();
   void endProgram();
 
   ShellUi& ui_;
+  WaveAudioDevice& wave_;
+  MixerDevice& mixer_device_;
+  SoundDeviceCatalog& sound_;
+  CommandPtt& command_;
+  ProfileStore& profile_;
   SettingsRecord settings_;
+  StationSettings station_;
   MediaPlayer player_;
   AudioMixer mixer_;
   MixerPresets presets_;
@@ -141,6 +177,7 @@ class MainForm : private PhraseUi {
   PopupMenu menu_;
   FormStorage storage_;
   WindowState state_ = WindowState::ShownAtStart;
+  bool session_ending_ = false;
   bool destroyed_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "form_metrics.h"
 #include "settings/form_colors.h"
 #include "settings/form_description.h"
+#include "shell/popup_menu.h"
 
 namespace kelvado::qt {
 namespace {
@@ -50,6 +51,8 @@ SettingsWindow::SettingsWindow()
     : formWindow_(*this, kClBtnFace, DescribedFormFont(SettingsForm().font)) {
   BuildForm(SettingsForm(), *this, ScreenPixelsPerInch());
   formWindow_.setColor(kClBtnFace);
+  // The taskbar names the program, while the title bar names the window.
+  setWindowIconText(QString::fromUtf8(kApplicationTitle));
 }
 
 SettingsWindow::~SettingsWindow() {

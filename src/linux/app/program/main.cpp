@@ -1,13 +1,17 @@
 // Кельвадо: the voice keyer's Linux program.
 #include <QApplication>
 #include <QMessageBox>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
 #include "artwork.h"
 #include "common/error.h"
 #include "devices/alsa_mixer_device.h"
+#include "devices/hamlib_command_ptt.h"
 #include "devices/linux_io_port.h"
+#include "devices/linux_line_guard.h"
+#include "devices/pulse_sound_catalog.h"
 #include "devices/pulse_wave_device.h"
 #include "devices/termios_serial_port.h"
 #include "files/posix_file_system.h"
@@ -15,13 +19,16 @@
 #include "message_boxes.h"
 #include "program/paths.h"
 #include "program/qt_shell_ui.h"
+#include "program/test_hooks.h"
 #include "program/timer_driver.h"
 #include "program/unix_signals.h"
 #include "settings/ini_profile.h"
 #include "settings_window.h"
 #include "shell/error_text.h"
 #include "shell/main_form.h"
+#include "shell/station_handlers.h"
 #include "single_instance.h"
+#include "station_window.h"
 
 namespace {
 
@@ -66,14 +73,23 @@ int main(int argc, char** argv) {
   kelvado::LinuxIoPort io;
   kelvado::AlsaMixerDevice mixer;
   kelvado::PosixFileSystem files;
+  kelvado::HamlibCommandPtt command;
+  kelvado::PulseSoundCatalog sound;
+  std::unique_ptr<kelvado::MainForm> form;
+  // The watchdog's report reaches the main form on the event loop, whenever that runs.
+  kelvado::LinuxLineGuard guard(serial, io, [&app, &form](uint64_t keying) {
+    QMetaObject::invokeMethod(
+        &app, [&form, keying] { form->watchdogReleased(keying); }, Qt::QueuedConnection);
+  });
+  kelvado::LinuxLineGuard::InstallEmergencyRelease();
   kelvado::IniProfile profile(files, kelvado::qt::SettingsFile().toStdString());
 
   kelvado::qt::SettingsWindow window;
   kelvado::qt::QtShellUi ui(window);
-  std::unique_ptr<kelvado::MainForm> form;
   try {
-    form = std::make_unique<kelvado::MainForm>(kelvado::Devices{wave, serial, io, mixer, files}, ui,
-                                               window.formWindow(), profile);
+    form = std::make_unique<kelvado::MainForm>(
+        kelvado::Devices{wave, serial, io, mixer, files, guard, command, sound}, ui,
+        window.formWindow(), profile);
   } catch (const kelvado::Error& error) {
     ReportStartupFailure(error);
     return 1;
@@ -86,12 +102,25 @@ int main(int argc, char** argv) {
         &app, [&form] { form->Timer.fire(); }, Qt::QueuedConnection);
   });
   window.bind(form->settings(), kelvado::qt::MainFormHandlers(*form));
+  kelvado::qt::StationWindow station_window(form->station(), kelvado::StationHandlers(*form));
+  ui.attachStationWindow(station_window);
 
   kelvado::qt::TimerDriver poll(form->Timer);
   kelvado::qt::TimerDriver repeat(form->TimerAuto);
   kelvado::qt::TimerDriver hide(form->TimerHide);
-  // Logout, SIGTERM and SIGINT end the program as the exit command does.
-  kelvado::qt::UnixSignals end_signals([&form] { form->endSession(); });
+  kelvado::qt::TimerDriver lead(form->TimerLead);
+  kelvado::qt::TimerDriver tail(form->TimerTail);
+  // Logout, SIGTERM and SIGINT end the session in order.
+  const auto end_session = [&form] { form->endSession(); };
+  kelvado::qt::UnixSignals unix_signals({
+      {SIGTERM, end_session},
+      {SIGINT, end_session},
+      {SIGHUP, end_session},
+#ifdef KELVADO_TEST_HOOKS
+      // Tests block the event loop as a hung call would.
+      {SIGUSR1, kelvado::qt::BlockEventLoopForTests},
+#endif
+  });
   QObject::connect(&app, &QGuiApplication::commitDataRequest, [&form] { form->endSession(); });
 
   form->start();

@@ -1,6 +1,7 @@
 #include "program/qt_shell_ui.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 
 #include "form_dialog.h"
 #include "message_boxes.h"
@@ -45,10 +46,27 @@ void QtShellUi::menuChanged() {
   if (form_) menu_.setEntries(form_->menu().entries());
 }
 
+namespace {
+
+void BringToFront(QWidget& window) {
+  window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+}  // namespace
+
 void QtShellUi::showWindow() {
-  window_.show();
-  window_.raise();
-  window_.activateWindow();
+  BringToFront(window_);
+}
+
+void QtShellUi::showStationWindow() {
+  if (station_window_) BringToFront(*station_window_);
+}
+
+void QtShellUi::hideStationWindow() {
+  if (station_window_) station_window_->hide();
 }
 
 void QtShellUi::hideWindow() {
@@ -60,15 +78,21 @@ bool QtShellUi::windowVisible() {
 }
 
 int QtShellUi::showConfirmDialog() {
-  return RunConfirmDialog();
+  return RunConfirmDialog(window_);
 }
 
 void QtShellUi::showAboutDialog() {
-  RunAboutDialog();
+  RunAboutDialog(window_);
 }
 
 void QtShellUi::showError(const std::string& text) {
-  ShowErrorBox(QString::fromStdString(text));
+  ShowErrorBox(QString::fromStdString(text), window_);
+}
+
+// Standard error reaches the journal for a program started from the desktop's menu.
+void QtShellUi::logError(const std::string& text) {
+  std::fprintf(stderr, "kelvado: %s\n", text.c_str());
+  std::fflush(stderr);
 }
 
 void QtShellUi::quit() {

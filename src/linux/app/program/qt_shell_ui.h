@@ -18,6 +18,7 @@ class QtShellUi : public ShellUi {
   explicit QtShellUi(QWidget& window);
 
   void attach(MainForm& form) { form_ = &form; }
+  void attachStationWindow(QWidget& window) { station_window_ = &window; }
 
   bool registerHotKey(int id, int virtual_key) override;
   void unregisterHotKey(int id) override;
@@ -26,15 +27,19 @@ class QtShellUi : public ShellUi {
   void popupMenu(int x, int y) override;
   void menuChanged() override;
   void showWindow() override;
+  void showStationWindow() override;
+  void hideStationWindow() override;
   void hideWindow() override;
   bool windowVisible() override;
   int showConfirmDialog() override;
   void showAboutDialog() override;
   void showError(const std::string& text) override;
+  void logError(const std::string& text) override;
   void quit() override;
 
  private:
   QWidget& window_;
+  QWidget* station_window_ = nullptr;
   MainForm* form_ = nullptr;
   X11GlobalKeys keys_;
   SystemTray tray_;
