@@ -86,6 +86,7 @@ void PhraseController::checkDevice(const std::string& chosen,
 void PhraseController::keyAndPlay() {
   checkDevice(station_.route().output, devices_.outputs());
   timer_tail_.setEnabled(false);
+  release_due_ = false;
   ptt_.PttOn();
   ++keying_;
   limitKeying(0);  // should the open hang, the line is not left keyed for long
@@ -172,7 +173,12 @@ void PhraseController::finishRecording() {
 void PhraseController::StopAll() {
   guarded([&] {
     StopBusy = true;
-    timer_lead_.setEnabled(false);
+    if (timer_lead_.enabled()) {
+      // Keyed for a phrase that now never starts: the next poll releases the line.
+      timer_lead_.setEnabled(false);
+      release_due_ = true;
+      tail_ = Tail::Over;
+    }
     player_.stop();
     if (Recording) finishRecording();
     Recording = false;
@@ -192,7 +198,8 @@ void PhraseController::TimerTimer() {
     tail_ = Tail::NotBegun;
     timer_tail_.setEnabled(false);
   }
-  if (release_due_ && tail_ != Tail::Running) releaseAfterPlayback();
+  // Within the lead the device is not playing yet, which is no end of a phrase.
+  if (release_due_ && tail_ != Tail::Running && !timer_lead_.enabled()) releaseAfterPlayback();
   showIcon(player_.mode());
 }
 
