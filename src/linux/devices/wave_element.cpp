@@ -38,10 +38,12 @@ std::vector<uint8_t> CanonicalWaveBytes(const WaveElement& element) {
 }  // namespace
 
 WaveLoadResult LoadWaveFile(const std::string& path, WaveElement& element) {
+  // A named pipe would hold the open until someone writes into it, and a device may never
+  // answer: only a regular file is read, and finding out never waits.
   const int fd = OpenRegularFile(path);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return WaveLoadResult::NotFound;
-    return errno == EINVAL ? WaveLoadResult::NotDecodable : WaveLoadResult::AccessDenied;
+    return errno == EINVAL ? WaveLoadResult::NotRegularFile : WaveLoadResult::AccessDenied;
   }
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
