@@ -8,9 +8,9 @@ JOBS=$(nproc)
 # Debian packages each part needs; only missing ones are installed.
 CORE_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev)
 LINUX_PACKAGES=(qt6-base-dev libgl-dev portaudio19-dev libsndfile1-dev libasound2-dev
-  libxcb1-dev libxcb-keysyms1-dev fonts-liberation)
+  libxcb1-dev libxcb-keysyms1-dev libhamlib-dev fonts-liberation)
 TEST_PACKAGES=(xvfb xdotool trayer pulseaudio pulseaudio-utils libasound2-plugins sox espeak-ng
-  imagemagick x11-utils)
+  imagemagick x11-utils libhamlib-utils)
 
 install_packages() {
   local missing=()

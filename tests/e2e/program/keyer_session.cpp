@@ -185,13 +185,21 @@ void KeyerSession::chooseMenuEntry(const std::string& name) const {
   press({"Return"});
 }
 
+std::optional<std::string> KeyerSession::errorBox() const {
+  // A box shown while another waits comes on top of it, and is answered first: the newest.
+  std::optional<std::string> newest;
+  for (const std::string& window : FindWindows(display(), "^Кельвадо$")) {
+    const std::optional<Rect> place = WindowGeometry(display(), window);
+    if (!place || place->height <= 2 * kTrayHostArea.height) continue;  // the icon
+    if (!newest || std::stoul(window) > std::stoul(*newest)) newest = window;
+  }
+  return newest;
+}
+
 void KeyerSession::answerErrorBox() const {
   std::optional<std::string> box;
   WaitUntil([&] {
-    for (const std::string& window : FindWindows(display(), "^Кельвадо$")) {
-      const std::optional<Rect> place = WindowGeometry(display(), window);
-      if (place && place->height > 2 * kTrayHostArea.height) box = window;  // not the icon
-    }
+    box = errorBox();
     return box.has_value();
   });
   FocusWindow(display(), Must(box, "no error box"));
