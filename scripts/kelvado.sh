@@ -7,6 +7,7 @@ JOBS=$(nproc)
 
 # Debian packages each part needs; only missing ones are installed.
 CORE_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 LINUX_PACKAGES=(qt6-base-dev libgl-dev portaudio19-dev libsndfile1-dev libasound2-dev
   libxcb1-dev libxcb-keysyms1-dev libhamlib-dev fonts-liberation)
 TEST_PACKAGES=(xvfb xdotool trayer pulseaudio pulseaudio-utils libasound2-plugins sox espeak-ng
@@ -37,12 +38,35 @@ cmd_test() {
   configure_and_build "$BUILD" -DKELVADO_LINUX=ON -DKELVADO_WERROR=ON -DKELVADO_TEST_HOOKS=ON
   configure_and_build "$BUILD-sanitize" -DKELVADO_LINUX=OFF -DKELVADO_WERROR=ON \
     -DKELVADO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  build_fuzzers
   local status=0
   echo "== tests (release build)"
   ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" || status=1
   echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   ctest --test-dir "$BUILD-sanitize" --output-on-failure -j "$JOBS" -L unit || status=1
+  echo "== fuzzers, briefly"
+  ctest --test-dir "$BUILD-fuzz" --output-on-failure -L fuzz || status=1
   return $status
+}
+
+build_fuzzers() {
+  install_packages "${FUZZ_PACKAGES[@]}"
+  CC=clang CXX=clang++ configure_and_build "$BUILD-fuzz" -DKELVADO_FUZZ=ON -DKELVADO_LINUX=OFF \
+    -DKELVADO_WERROR=ON
+}
+
+# Longer fuzzing runs; what the fuzzers find new is added to fuzz/corpus/.
+cmd_fuzz() {
+  local seconds=${1:-600}
+  install_packages "${CORE_PACKAGES[@]}"
+  build_fuzzers
+  for fuzzer in "$BUILD-fuzz"/fuzz/*; do
+    [ -x "$fuzzer" ] && [ -f "$fuzzer" ] || continue
+    local name
+    name=$(basename "$fuzzer")
+    echo "== $name for $seconds s"
+    KELVADO_FUZZ_KEEP=1 fuzz/run-fuzzer.sh "$fuzzer" "$ROOT/fuzz/corpus/$name" "$seconds"
+  done
 }
 
 # Phrases, the recording template and the mixer presets live in the data folder, which is
@@ -84,8 +108,9 @@ case "${1:-}" in
   run) cmd_run ;;
   test) cmd_test ;;
   bench) cmd_bench ;;
+  fuzz) cmd_fuzz "${2:-}" ;;
   *)
-    echo "usage: ./kelvado run | test | bench" >&2
+    echo "usage: ./kelvado run | test | bench | fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

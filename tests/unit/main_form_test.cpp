@@ -50,6 +50,8 @@ class MainFormTest : public ::testing::Test {
     clock_.add(form_->Timer);
     clock_.add(form_->TimerAuto);
     clock_.add(form_->TimerHide);
+    clock_.add(form_->TimerLead);
+    clock_.add(form_->TimerTail);
     form_->start();
     return *form_;
   }

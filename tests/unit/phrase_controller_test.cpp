@@ -533,6 +533,40 @@ TEST_F(PhraseControllerTest, LeadAndTailTimesFrameThePhrase) {
   EXPECT_EQ(clock_.now() - ended, 200);
 }
 
+// During the lead the device is not playing yet: the poll must not take that for the end of
+// a phrase restarted over a playing one, and a stop within the lead releases the line.
+TEST_F(PhraseControllerTest, TheLeadIsNeitherTheEndOfAPhraseNorKeptKeyedByAStop) {
+  station_.sePttLead.setValue(500);
+  test::WriteWave("F1.wav", {1});
+  controller_.PlayPhrase(1);
+  clock_.advance(600);
+  EXPECT_EQ(device_.currentMode(), kModePlaying);
+  controller_.PlayPhrase(1);  // restarted: stopped, then the lead again
+  clock_.advance(400);
+  EXPECT_TRUE(serial_.dtr) << "released during the lead of a restart";
+  clock_.advance(200);
+  EXPECT_EQ(device_.currentMode(), kModePlaying);
+
+  controller_.PlayPhrase(1);
+  clock_.advance(100);
+  controller_.StopAll();  // F9 within the lead
+  clock_.advance(110);
+  EXPECT_FALSE(serial_.dtr) << "a stop within the lead left the transmitter keyed";
+  clock_.advance(1000);
+  EXPECT_NE(device_.currentMode(), kModePlaying) << "the phrase started after the stop";
+}
+
+// F1 and F9 within one poll period: the poll never saw the phrase play, yet the stop must
+// release the transmitter at the next poll, not leave it to the watchdog.
+TEST_F(PhraseControllerTest, StopBeforeThePollSawPlaybackReleasesAtTheNextPoll) {
+  test::WriteWave("F1.wav", {1});
+  tick();
+  controller_.PlayPhrase(1);
+  controller_.StopAll();
+  tick();
+  EXPECT_FALSE(serial_.dtr);
+}
+
 // A sound device chosen in the station window that is not there keys nothing: the phrase
 // would go to no transmitter, or play in the headphones while the transmitter sends silence.
 TEST_F(PhraseControllerTest, MissingChosenSoundDeviceKeysNothing) {
