@@ -102,6 +102,7 @@ cmd_bench() {
   "$BUILD/bench/trim_bench"
   "$BUILD/bench/wave_timing_bench" 20
   "$BUILD/bench/watchdog_bench" 20
+  "$BUILD/bench/command_ptt_bench" 20
 }
 
 case "${1:-}" in
