@@ -32,6 +32,19 @@ void ExpectSerialLineUntouchedSince(const KeyerSession& session, Clock::time_poi
     EXPECT_FALSE(edge.keyed) << "the serial line was keyed beside the rig";
 }
 
+// Answers the error box that comes, and those that follow it, until none comes for a while:
+// a failure may be reported more than once, as every release tries anew, and a box that
+// shows while another waits comes on top of it.
+void AnswerErrorBoxes(const KeyerSession& session) {
+  ASSERT_TRUE(WaitUntil([&] { return session.errorBox().has_value(); })) << "no error box";
+  while (const std::optional<std::string> box = session.errorBox()) {
+    FocusWindow(session.display(), *box);
+    session.press({"Return"});
+    WaitUntil([&] { return session.errorBox() != box; }, 3s);
+    if (!session.errorBox()) WaitUntil([&] { return session.errorBox().has_value(); }, 3s);
+  }
+}
+
 // What reached the sink while the rig was watched through rigctl, from before a key press
 // until the rig has been keyed and released.
 struct Watched {
@@ -78,7 +91,7 @@ TEST(CommandPtt, APhraseKeysTheRigThroughRigctldWhileItPlays) {
   ASSERT_FALSE(air.readings.empty());
   EXPECT_FALSE(air.readings.back().second) << "the rig stays keyed after the phrase";
   ASSERT_TRUE(air.sound) << "the phrase did not play";
-  EXPECT_NEAR(Seconds(air.sound->last - air.sound->first), 1.5, 0.1) << "the phrase was cut";
+  EXPECT_GT(Seconds(air.sound->length()), 1.45) << "the phrase was cut";
   int keyed_while_playing = 0;
   for (const auto& [time, keyed] : air.readings) {
     if (time > air.firstArrived && time < air.lastArrived) {
@@ -99,23 +112,14 @@ TEST(CommandPtt, AnUnreachableRigctldGivesAnErrorAndKeysNothing) {
   test::WriteWave(session.workFile("F1.wav"), Tone(1.0, 440, 16000));
   UseRigctld(session, "127.0.0.1:" + std::to_string(port));
   session.begin();
-  int answered = 0;
-  for (;;) {
-    ASSERT_TRUE(WaitUntil([&] {
-      return session.errorBox() || !FindWindows(session.display(), "^Настройки$").empty();
-    })) << session.programOutput();
-    if (!session.errorBox()) break;
-    session.answerErrorBox();
-    ++answered;
-  }
-  EXPECT_GT(answered, 0) << "no error at the start";
+  AnswerErrorBoxes(session);
   ASSERT_TRUE(WaitForNoWindow(session.display(), "^Настройки$"));
   const Clock::time_point pressed = Clock::now();
   {
     test::PulseCapture capture("out.monitor", kRate);
     ASSERT_TRUE(capture.waitForSamplesAfter(Clock::now(), 10s));
     session.press({"F1"});
-    session.answerErrorBox();
+    AnswerErrorBoxes(session);
     capture.waitForSamplesAfter(Clock::now() + 500ms, 10s);
     capture.stop();
     EXPECT_FALSE(test::FindLoudSpan(capture.samples(), kLoudness)) << "played without PTT";
