@@ -8,10 +8,12 @@ JOBS=$(nproc)
 # Debian packages each part needs; only missing ones are installed.
 CORE_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-LINUX_PACKAGES=(qt6-base-dev libgl-dev portaudio19-dev libsndfile1-dev libasound2-dev
+LINUX_PACKAGES=(qt6-base-dev libgl-dev libpulse-dev libsndfile1-dev libasound2-dev
   libxcb1-dev libxcb-keysyms1-dev libhamlib-dev fonts-liberation)
 TEST_PACKAGES=(xvfb xdotool trayer pulseaudio pulseaudio-utils libasound2-plugins sox espeak-ng
-  imagemagick x11-utils libhamlib-utils)
+  imagemagick x11-utils dbus libglib2.0-bin python3-gi lintian desktop-file-utils appstream
+  libhamlib-utils)
+PACKAGE_PACKAGES=(dpkg-dev file)
 
 install_packages() {
   local missing=()
@@ -34,7 +36,8 @@ configure_and_build() {  # dir, extra cmake args...
 }
 
 cmd_test() {
-  install_packages "${CORE_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  install_packages "${CORE_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+    "${PACKAGE_PACKAGES[@]}"
   configure_and_build "$BUILD" -DKELVADO_LINUX=ON -DKELVADO_WERROR=ON -DKELVADO_TEST_HOOKS=ON
   configure_and_build "$BUILD-sanitize" -DKELVADO_LINUX=OFF -DKELVADO_WERROR=ON \
     -DKELVADO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
@@ -69,31 +72,45 @@ cmd_fuzz() {
   done
 }
 
-# Phrases, the recording template and the mixer presets live in the data folder, which is
-# the program's working folder; the settings file lives in ~/.config/kelvado.
-install_desktop_entry() {  # program
-  local data="${XDG_DATA_HOME:-$HOME/.local/share}"
-  DATA_DIR="$data/kelvado"
-  mkdir -p "$DATA_DIR" "$data/applications" "$data/icons/hicolor/128x128/apps"
-  [ -f "$DATA_DIR/signature.wav" ] || cp "$ROOT/resources/signature.wav" "$DATA_DIR/"
-  cp "$ROOT/resources/icons/kelvado_128.png" "$data/icons/hicolor/128x128/apps/kelvado.png"
-  sed -e "s|@PROGRAM@|$1|" -e "s|@DATA_DIR@|$DATA_DIR|" -e "s|@ICON@|kelvado|" \
-    "$ROOT/resources/kelvado.desktop.in" >"$data/applications/kelvado.desktop"
+# Earlier versions of `./kelvado run` installed a menu entry that started the keyer from
+# this build folder; the package brings a menu entry of its own.
+remove_old_menu_entry() {
+  local entry="${XDG_DATA_HOME:-$HOME/.local/share}/applications/kelvado.desktop"
+  if [ -f "$entry" ] && grep -q "^Exec=$BUILD/" "$entry"; then
+    rm -f "$entry"
+    echo "Removed $entry, which started the keyer from $BUILD."
+  fi
 }
 
 cmd_run() {
   install_packages "${CORE_PACKAGES[@]}" "${LINUX_PACKAGES[@]}"
   configure_and_build "$BUILD" -DKELVADO_LINUX=ON -DKELVADO_TEST_HOOKS=OFF
-  local program="$BUILD/src/linux/app/kelvado"
-  install_desktop_entry "$program"
-  echo "Phrases (F1.wav ... F4.wav) live in $DATA_DIR; the menu entry 'Kelvado' starts the keyer there."
+  local program="$BUILD/bin/kelvado"
+  remove_old_menu_entry
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No graphical desktop here (DISPLAY is not set): the keyer is a tray program and needs one."
     echo "Built $program; start it from a desktop session with ./kelvado run."
     exit 1
   fi
-  cd "$DATA_DIR"
+  echo "Phrases (F1.wav ... F4.wav) live in the keyer's data folder," \
+    "${XDG_DATA_HOME:-$HOME/.local/share}/kelvado."
   exec "$program"
+}
+
+# A Debian package of a build for users (no test hooks, Debian's hardening flags), in the
+# checkout's top folder.
+cmd_package() {
+  install_packages "${CORE_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+  local dir="$BUILD-package"
+  configure_and_build "$dir" -DKELVADO_LINUX=ON -DKELVADO_TESTS=OFF -DKELVADO_TEST_HOOKS=OFF \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+  rm -f "$dir"/package/*.deb
+  cpack --config "$dir/CPackConfig.cmake" -B "$dir/package" >/dev/null
+  local deb
+  deb=$(basename "$(ls "$dir"/package/kelvado_*.deb)")
+  mv "$dir/package/$deb" "$ROOT/$deb"
+  echo "Built $deb; install it with: sudo apt install ./$deb"
 }
 
 cmd_bench() {
@@ -101,6 +118,7 @@ cmd_bench() {
   configure_and_build "$BUILD" -DKELVADO_LINUX=ON -DKELVADO_TEST_HOOKS=ON
   "$BUILD/bench/trim_bench"
   "$BUILD/bench/wave_timing_bench" 20
+  "$BUILD/bench/on_air_bench" 50 5
   "$BUILD/bench/watchdog_bench" 20
   "$BUILD/bench/command_ptt_bench" 20
 }
@@ -110,8 +128,9 @@ case "${1:-}" in
   test) cmd_test ;;
   bench) cmd_bench ;;
   fuzz) cmd_fuzz "${2:-}" ;;
+  package) cmd_package ;;
   *)
-    echo "usage: ./kelvado run | test | bench | fuzz [SECONDS]" >&2
+    echo "usage: ./kelvado run | test | bench | fuzz [SECONDS] | package" >&2
     exit 2
     ;;
 esac

@@ -156,11 +156,7 @@ void PhraseController::watchdogReleased(uint64_t keying) {
 }
 
 std::string PhraseController::copyTemplateFor(const std::string& phrase) {
-  const auto source = files_.openForReading(kTemplateFile);
-  const auto copy = files_.createReplacement(phrase);
-  char buffer[65536];
-  while (const size_t got = source->read(buffer, sizeof buffer)) copy->write(buffer, got);
-  return copy->keep();
+  return CopyToReplacement(files_, kTemplateFile, phrase)->keep();
 }
 
 void PhraseController::RecordPhrase(int slot) {

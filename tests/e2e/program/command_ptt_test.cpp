@@ -36,12 +36,18 @@ void ExpectSerialLineUntouchedSince(const KeyerSession& session, Clock::time_poi
 // a failure may be reported more than once, as every release tries anew, and a box that
 // shows while another waits comes on top of it.
 void AnswerErrorBoxes(const KeyerSession& session) {
-  ASSERT_TRUE(WaitUntil([&] { return session.errorBox().has_value(); })) << "no error box";
-  while (const std::optional<std::string> box = session.errorBox()) {
+  const auto newest = [&]() -> std::optional<std::string> {
+    std::optional<std::string> box;
+    for (const std::string& window : session.messageBoxes())
+      if (!box || std::stoul(window) > std::stoul(*box)) box = window;
+    return box;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return newest().has_value(); })) << "no error box";
+  while (const std::optional<std::string> box = newest()) {
     FocusWindow(session.display(), *box);
     session.press({"Return"});
-    WaitUntil([&] { return session.errorBox() != box; }, 3s);
-    if (!session.errorBox()) WaitUntil([&] { return session.errorBox().has_value(); }, 3s);
+    WaitUntil([&] { return newest() != box; }, 3s);
+    if (!newest()) WaitUntil([&] { return newest().has_value(); }, 3s);
   }
 }
 

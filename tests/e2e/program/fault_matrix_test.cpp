@@ -85,12 +85,13 @@ TEST(FaultMatrix, BadPhraseAndTemplateFiles) {
     KeyerSession session;
     if (c.file) {
       std::ofstream(session.workFile(c.file), std::ios::binary | std::ios::trunc) << c.content;
-    } else {
-      fs::remove(session.workFile("signature.wav"));
     }
     if (std::string(c.key) == "F5") std::ofstream(session.workFile("F1.wav")) << good;
-    const auto before = Snapshot(session, {"F1.wav", "signature.wav"});
     session.start();
+    // Without a template at the start the keyer would work in its own data folder: this one
+    // goes while it runs.
+    if (!c.file) fs::remove(session.workFile("signature.wav"));
+    const auto before = Snapshot(session, {"F1.wav", "signature.wav"});
     session.press({c.key});
     EXPECT_TRUE(WaitUntil([&] { return ErrorBoxShown(session); }) == c.box) << "no error box";
     ExpectReleasedAndRunning(session);

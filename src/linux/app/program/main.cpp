@@ -7,12 +7,13 @@
 
 #include "artwork.h"
 #include "common/error.h"
+#include "desktop_session.h"
 #include "devices/alsa_mixer_device.h"
 #include "devices/hamlib_command_ptt.h"
 #include "devices/linux_io_port.h"
 #include "devices/linux_line_guard.h"
-#include "devices/portaudio_wave_device.h"
 #include "devices/pulse_sound_catalog.h"
+#include "devices/pulse_wave_device.h"
 #include "devices/termios_serial_port.h"
 #include "files/posix_file_system.h"
 #include "main_form_handlers.h"
@@ -22,6 +23,7 @@
 #include "program/test_hooks.h"
 #include "program/timer_driver.h"
 #include "program/unix_signals.h"
+#include "program/working_folder.h"
 #include "settings/ini_profile.h"
 #include "settings_window.h"
 #include "shell/error_text.h"
@@ -57,8 +59,10 @@ int main(int argc, char** argv) {
                  "program and needs an X11 desktop session.\n");
     return 1;
   }
+  kelvado::qt::PreferXWayland();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kelvado::kApplicationTitle));
+  QApplication::setDesktopFileName(QStringLiteral(KELVADO_APP_ID));
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(kelvado::qt::ApplicationIcon());
 
@@ -68,11 +72,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  kelvado::PortAudioWaveDevice wave;
+  kelvado::PulseWaveDevice wave;
   kelvado::TermiosSerialPort serial;
   kelvado::LinuxIoPort io;
   kelvado::AlsaMixerDevice mixer;
   kelvado::PosixFileSystem files;
+  kelvado::qt::EnterWorkingFolder(files);
   kelvado::HamlibCommandPtt command;
   kelvado::PulseSoundCatalog sound;
   std::unique_ptr<kelvado::MainForm> form;
@@ -95,6 +100,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   ui.attach(*form);
+  // When a phrase has left the sink, the poll runs at once rather than at its next tick, so
+  // that the transmitter is released promptly.
+  wave.setEndedHandler([&app, &form] {
+    QMetaObject::invokeMethod(
+        &app, [&form] { form->Timer.fire(); }, Qt::QueuedConnection);
+  });
   window.bind(form->settings(), kelvado::qt::MainFormHandlers(*form));
   kelvado::qt::StationWindow station_window(form->station(), kelvado::StationHandlers(*form));
   ui.attachStationWindow(station_window);
