@@ -97,7 +97,8 @@ TEST_F(MainFormTest, CannotStartWithoutTheWaveDevice) {
   }
   EXPECT_TRUE(ui_.registeredKeys.empty());
   EXPECT_EQ(StartupFailureReport("EMCIDeviceError", "kelvado", nullptr, "Файл не найден"),
-            "Exception EMCIDeviceError in module kelvado at (nil).\nФайл не найден.");
+            "Exception EMCIDeviceError in module kelvado at " +
+                std::string(2 * sizeof(void*), '0') + ".\nФайл не найден.");
 }
 
 TEST_F(MainFormTest, OperatorSession) {
