@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "shell/error_text.h"
 #include "shell/popup_menu.h"
 
 namespace kelvado::qt {
@@ -20,7 +21,7 @@ void ShowErrorBox(const QString& text) {
 }
 
 void ShowAlreadyRunningBox() {
-  ShowBox(QMessageBox::Information, QStringLiteral("Кельвадо уже запущен."));
+  ShowBox(QMessageBox::Information, QString::fromUtf8(kAlreadyRunningText));
 }
 
 }  // namespace kelvado::qt

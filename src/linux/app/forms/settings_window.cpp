@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QPushButton>
-#include <string_view>
 #include <utility>
 
 #include "control_bindings.h"
@@ -14,38 +13,6 @@
 #include "settings/form_description.h"
 
 namespace kelvado::qt {
-namespace {
-
-using Handler = std::function<void()> SettingsHandlers::*;
-
-struct NamedHandler {
-  std::string_view widget;
-  Handler handler;
-};
-
-// The controls and buttons whose operator actions run a handler.
-constexpr NamedHandler kHandlers[] = {
-    {"btSave", &SettingsHandlers::btSaveClick},
-    {"cbSerialNum", &SettingsHandlers::cbSerialNumChange},
-    {"cbInv", &SettingsHandlers::cbInvChange},
-    {"rgSerial", &SettingsHandlers::rgSerialClick},
-    {"rgParallel", &SettingsHandlers::rgParallelClick},
-    {"rgDTR", &SettingsHandlers::rgDTRClick},
-    {"rgRTS", &SettingsHandlers::rgRTSClick},
-    {"sbMixerRecive", &SettingsHandlers::sbMixerReciveClick},
-    {"sbMixerPlay", &SettingsHandlers::sbMixerPlayClick},
-    {"sbMixerRec", &SettingsHandlers::sbMixerRecClick},
-};
-
-Handler HandlerOf(std::string_view widget) {
-  for (const NamedHandler& named : kHandlers) {
-    if (named.widget == widget) return named.handler;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 SettingsWindow::SettingsWindow()
     : formWindow_(*this, kClBtnFace, DescribedFormFont(SettingsForm().font)) {
   BuildForm(SettingsForm(), *this, ScreenPixelsPerInch());
@@ -57,7 +24,7 @@ SettingsWindow::~SettingsWindow() {
   delete bindings_;
 }
 
-void SettingsWindow::runHandler(Handler handler) const {
+void SettingsWindow::runHandler(SettingsHandler handler) const {
   if (handler && handlers_.*handler) (handlers_.*handler)();
 }
 
@@ -66,7 +33,7 @@ void SettingsWindow::bind(SettingsRecord& record, SettingsHandlers handlers) {
   bindings_ = new QObject(this);
   handlers_ = std::move(handlers);
   const auto handlerFor = [this](const std::string& name) -> std::function<void()> {
-    const Handler handler = HandlerOf(name);
+    const SettingsHandler handler = SettingsHandlerOf(name);
     if (!handler) return {};
     return [this, handler] { runHandler(handler); };
   };
@@ -85,7 +52,7 @@ void SettingsWindow::bind(SettingsRecord& record, SettingsHandlers handlers) {
     }
   }
   for (auto* button : findChildren<QPushButton*>()) {
-    if (const Handler handler = HandlerOf(button->objectName().toStdString())) {
+    if (const SettingsHandler handler = SettingsHandlerOf(button->objectName().toStdString())) {
       connect(button, &QPushButton::clicked, bindings_, [this, handler] { runHandler(handler); });
     }
   }

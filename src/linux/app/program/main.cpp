@@ -10,7 +10,6 @@
 #include "devices/linux_io_port.h"
 #include "devices/portaudio_wave_device.h"
 #include "devices/termios_serial_port.h"
-#include "main_form_handlers.h"
 #include "message_boxes.h"
 #include "program/paths.h"
 #include "program/qt_shell_ui.h"
@@ -20,6 +19,7 @@
 #include "settings_window.h"
 #include "shell/error_text.h"
 #include "shell/main_form.h"
+#include "shell/settings_handlers.h"
 #include "single_instance.h"
 
 namespace {
@@ -33,7 +33,7 @@ bool HasDisplay() {
 void ReportStartupFailure(const kelvado::Error& error) {
   static const char kModule[] = "kelvado";
   const std::string report =
-      kelvado::StartupFailureReport("EMCIDeviceError", kModule, &error, error.what());
+      kelvado::StartupFailureReport(kelvado::kStartupErrorClass, kModule, &error, error.what());
   std::fprintf(stderr, "%s\n", report.c_str());
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kelvado::kStartupFailureTitle),
                   QString::fromStdString(report), QMessageBox::Ok);
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   ui.attach(*form);
-  window.bind(form->settings(), kelvado::qt::MainFormHandlers(*form));
+  window.bind(form->settings(), kelvado::MainFormHandlers(*form));
 
   kelvado::qt::TimerDriver poll(form->Timer);
   kelvado::qt::TimerDriver repeat(form->TimerAuto);

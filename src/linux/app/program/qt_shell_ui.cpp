@@ -12,7 +12,7 @@ QtShellUi::QtShellUi(QWidget& window)
       keys_([this](int id) {
         if (form_) form_->hotKey(id);
       }),
-      tray_(QString::fromUtf8(kApplicationTitle),
+      tray_(QString::fromStdString(TrayToolTip(kApplicationTitle)),
             [this](MouseButton button, int x, int y) {
               if (form_) form_->TrayIconClick(button, x, y);
             }),
