@@ -1,0 +1,47 @@
+#pragma once
+
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "phrases/wave_device.h"
+
+namespace kelvado::win32 {
+
+// The Windows MCI wave-audio device, one command per call with exactly the player's flags:
+// open (type "WaveAudio", the element also when empty), close, play and record with
+// MCI_NOTIFY only, stop and save with MCI_WAIT, and the status mode. Completion notices go to
+// a message-only window of the device and are not used: the mode tells when a sound ends.
+class MciWaveDevice : public WaveAudioDevice {
+ public:
+  MciWaveDevice();
+  ~MciWaveDevice() override;
+  MciWaveDevice(const MciWaveDevice&) = delete;
+  MciWaveDevice& operator=(const MciWaveDevice&) = delete;
+
+  uint32_t open(const std::string& element) override;
+  uint32_t close() override;
+  uint32_t play() override;
+  uint32_t record() override;
+  uint32_t stop() override;
+  uint32_t save(const std::string& file) override;
+  uint32_t mode(uint8_t& mode) override;
+  // mciGetErrorString's text for the code.
+  std::optional<std::string> errorText(uint32_t code) override;
+
+ private:
+  // Wine's wave driver can crash a later play or record when a save or close follows the
+  // stop of a recording at once; a short wait after that stop avoids it and does no harm.
+  void settleAfterRecording();
+
+  HWND callback_window_ = nullptr;
+  MCIDEVICEID device_ = 0;
+  bool recording_ = false;  // a record command runs, as far as this device knows
+  std::optional<std::chrono::steady_clock::time_point> recording_stopped_;
+};
+
+}  // namespace kelvado::win32

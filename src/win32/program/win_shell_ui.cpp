@@ -1,0 +1,71 @@
+#include "program/win_shell_ui.h"
+
+#include "dialogs/dialog_descriptions.h"
+#include "ui/modal.h"
+
+namespace kelvado::win32 {
+
+WinShellUi::WinShellUi(SettingsWindow& window)
+    : window_(window),
+      tray_(TrayToolTip(kApplicationTitle), [this](MouseButton button, int x, int y) {
+        if (form_) form_->TrayIconClick(button, x, y);
+      }) {}
+
+void WinShellUi::attach(MainForm& form) {
+  form_ = &form;
+  window_.onHotKey = [this](int id) { form_->hotKey(id); };
+}
+
+bool WinShellUi::registerHotKey(int id, int virtual_key) {
+  return RegisterHotKey(window_.hwnd(), id, 0, static_cast<UINT>(virtual_key)) != FALSE;
+}
+
+void WinShellUi::unregisterHotKey(int id) {
+  UnregisterHotKey(window_.hwnd(), id);
+}
+
+void WinShellUi::showTrayIcon(int index) {
+  tray_.show(index);
+}
+
+void WinShellUi::removeTrayIcon() {
+  tray_.remove();
+}
+
+void WinShellUi::popupMenu(int x, int y) {
+  if (!form_) return;
+  const std::vector<MenuEntry> entries = form_->menu().entries();
+  const int chosen = menu_.choose(entries, x, y);
+  if (chosen >= 0) form_->menuClick(entries[static_cast<size_t>(chosen)].name);
+}
+
+void WinShellUi::showWindow() {
+  ShowWindow(window_.hwnd(), SW_SHOW);
+  SetForegroundWindow(window_.hwnd());
+}
+
+void WinShellUi::hideWindow() {
+  ShowWindow(window_.hwnd(), SW_HIDE);
+}
+
+bool WinShellUi::windowVisible() {
+  return IsWindowVisible(window_.hwnd()) != FALSE;
+}
+
+int WinShellUi::showConfirmDialog() {
+  return RunFormDialog(ConfirmDialog());
+}
+
+void WinShellUi::showAboutDialog() {
+  RunFormDialog(AboutDialog());
+}
+
+void WinShellUi::showError(const std::string& text) {
+  ShowErrorBox(text);
+}
+
+void WinShellUi::quit() {
+  PostQuitMessage(0);
+}
+
+}  // namespace kelvado::win32
