@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/posix_file_system.h"
 #include "phrases/silence_trimmer.h"
 #include "phrases/wave_header.h"
 
@@ -53,7 +54,8 @@ int main() {
     WriteRecording(file, minutes * 60);
     const double mib = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
     const auto start = std::chrono::steady_clock::now();
-    kelvado::TrimSilence(file, 200, 200, 100 * 128);
+    kelvado::PosixFileSystem files;
+    kelvado::TrimSilence(files, file, 200, 200, 100 * 128);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("%3d min      %10.1f %12.1f %14ld\n", minutes, mib, mib / took.count(),
                 PeakRssKb());

@@ -34,8 +34,9 @@ configure_and_build() {  # dir, extra cmake args...
 
 cmd_test() {
   install_packages "${CORE_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-  configure_and_build "$BUILD" -DKELVADO_LINUX=ON
-  configure_and_build "$BUILD-sanitize" -DKELVADO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  configure_and_build "$BUILD" -DKELVADO_LINUX=ON -DKELVADO_WERROR=ON
+  configure_and_build "$BUILD-sanitize" -DKELVADO_LINUX=OFF -DKELVADO_WERROR=ON \
+    -DKELVADO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   local status=0
   echo "== tests (release build)"
   ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" || status=1

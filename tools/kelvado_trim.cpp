@@ -7,6 +7,7 @@
 
 #include "common/error.h"
 #include "common/integer_text.h"
+#include "files/posix_file_system.h"
 #include "phrases/silence_trimmer.h"
 
 namespace {
@@ -50,10 +51,11 @@ int main(int argc, char** argv) {
     Usage();
     return 2;
   }
+  kelvado::PosixFileSystem files;
   int status = 0;
   for (int i = first_file; i < argc; ++i) {
     try {
-      const auto result = kelvado::TrimSilence(argv[i], begin, end, int64_t{level} * 128);
+      const auto result = kelvado::TrimSilence(files, argv[i], begin, end, int64_t{level} * 128);
       if (result == kelvado::TrimResult::UnsupportedFormat) {
         std::fprintf(stderr,
                      "kelvado-trim: %s: not a 16-bit mono 22050 Hz wave file with a 44-byte "

@@ -10,6 +10,7 @@
 #include "devices/alsa_mixer_device.h"
 #include "mixer/mixer_presets.h"
 #include "stderr_capture.h"
+#include "unit/wave_fixture.h"
 
 namespace kelvado {
 namespace {
@@ -91,7 +92,7 @@ TEST_F(MixerDeviceTest, PresetCapturedFromTheSoundServerIsAppliedBackExactly) {
   ASSERT_TRUE(mixer.usable());
   ASSERT_EQ(mixer.connectionCount(0), 1);
   ASSERT_EQ(mixer.connectionCount(1), 1);
-  MixerPresets presets(mixer);
+  MixerPresets presets(mixer, test::Files());
   presets.sbMixerReciveClick();
   // Playback: volume and mute. Capture: volume, and the source selector item, which is off
   // while the source is muted.
@@ -117,7 +118,7 @@ TEST_F(MixerDeviceTest, UnmutedLinesAndSelectedSourceComeBackUnmuted) {
   SetLevels("sink", "out", "50%", "50%", false);
   SetLevels("source", "mic.monitor", "50%", "50%", false);
   AudioMixer mixer(device_);
-  MixerPresets presets(mixer);
+  MixerPresets presets(mixer, test::Files());
   presets.sbMixerPlayClick();
   EXPECT_EQ(presets.MixerTransmit.lines[0].Mute, 0);
   EXPECT_EQ(presets.MixerTransmit.lines[1].Mute, 1);
@@ -136,7 +137,7 @@ TEST(AlsaMixerWithoutDevice, CountsNoDeviceSilently) {
   test::StderrCapture stderr_capture;
   AlsaMixerDevice device("hw:99");
   AudioMixer mixer(device);
-  MixerPresets presets(mixer);
+  MixerPresets presets(mixer, test::Files());
   presets.MixerWork.lines[0] = {7, 7, 7, 7, 7};
   presets.CaptureMixer();
   presets.ApplyMixer();

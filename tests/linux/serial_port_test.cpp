@@ -18,31 +18,31 @@ using Events = std::vector<std::string>;
 const std::vector<std::string> kLineCalls = {"open", "TIOCMBIS", "TIOCMBIC", "TIOCMSET", "close"};
 const std::vector<std::string> kLineFields = {"path", "bits", "DTR", "RTS"};
 
-struct NameCase {
-  const char* name;
-  std::optional<std::string> path;
-};
-
-void PrintTo(const NameCase& name, std::ostream* out) {
-  *out << '"' << name.name << '"';
+// A port typed by the operator as its device path.
+SerialPortChoice Named(const std::string& path) {
+  return SerialPortChoice{2, path};
 }
 
-class SerialDevicePathTest : public ::testing::TestWithParam<NameCase> {};
-
-TEST_P(SerialDevicePathTest, MapsWindowsNamesAndTakesDevicePathsAsTheyAre) {
-  EXPECT_EQ(SerialDevicePath(GetParam().name), GetParam().path);
+TEST(SerialDevicePath, PortNumbersAreTtySAndTypedPathsAreTakenAsTheyAre) {
+  struct Case {
+    SerialPortChoice port;
+    std::optional<std::string> path;
+  } cases[] = {
+      {{1, ""}, "/dev/ttyS0"},
+      {{4, ""}, "/dev/ttyS3"},
+      {{10, ""}, "/dev/ttyS9"},
+      {{0, ""}, std::nullopt},
+      {Named("/dev/ttyUSB0"), "/dev/ttyUSB0"},
+      {Named("/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"),
+       "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"},
+      {Named("ttyS0"), std::nullopt},
+      {Named("\\\\.\\COM1"), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SerialDevicePath(c.port), c.path) << c.port.name;
+  TermiosSerialPort port;
+  EXPECT_TRUE(port.namesDevice("/dev/ttyACM0"));
+  for (const char* text : {"COM 1", "COM12", "ttyUSB0", ""}) EXPECT_FALSE(port.namesDevice(text));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, SerialDevicePathTest,
-    ::testing::Values(NameCase{"\\\\.\\COM1", "/dev/ttyS0"}, NameCase{"\\\\.\\COM4", "/dev/ttyS3"},
-                      NameCase{"COM2", "/dev/ttyS1"}, NameCase{"\\\\.\\COM10", "/dev/ttyS9"},
-                      NameCase{"/dev/ttyUSB0", "/dev/ttyUSB0"},
-                      NameCase{"/dev/serial/by-id/usb-FTDI_FT232R-if00-port0",
-                               "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"},
-                      NameCase{"\\\\.\\COM0", std::nullopt}, NameCase{"COM", std::nullopt},
-                      NameCase{"\\\\.\\COM1x", std::nullopt}, NameCase{"LPT1", std::nullopt},
-                      NameCase{"ttyS0", std::nullopt}, NameCase{"", std::nullopt}));
 
 class SerialPortTest : public test::RecordedLinesTest {
  protected:
@@ -51,7 +51,7 @@ class SerialPortTest : public test::RecordedLinesTest {
 
 TEST_F(SerialPortTest, OpensRaw9600And8N1AndAssertsDtrThenRtsWithoutWriting) {
   TermiosSerialPort port;
-  ASSERT_TRUE(port.open(terminal_.slavePath()));
+  ASSERT_TRUE(port.open(Named(terminal_.slavePath())));
 
   // A second look at the same terminal (root may open it despite TIOCEXCL).
   UniqueFd view(::open(terminal_.slavePath().c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
@@ -63,6 +63,11 @@ TEST_F(SerialPortTest, OpensRaw9600And8N1AndAssertsDtrThenRtsWithoutWriting) {
   EXPECT_EQ(tio.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS), static_cast<tcflag_t>(CS8));
   EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u);
   EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+  // The kernel drops the lines when the port closes, also should the keyer die.
+  EXPECT_NE(tio.c_cflag & HUPCL, 0u);
+  port.setDropLinesOnClose(false);  // for wiring where a dropped line keys the transmitter
+  ASSERT_EQ(tcgetattr(view.get(), &tio), 0);
+  EXPECT_EQ(tio.c_cflag & HUPCL, 0u);
 
   // A pseudo terminal has no modem lines: the calls are made, one line each, and fail.
   const std::string enotty = std::to_string(-ENOTTY);
@@ -76,7 +81,7 @@ TEST_F(SerialPortTest, EveryLineChangeDrivesExactlyThatLine) {
   fakePorts("/dev/ttyS0=" + terminal_.slavePath());
   {
     TermiosSerialPort port;
-    ASSERT_TRUE(port.open("\\\\.\\COM1"));
+    ASSERT_TRUE(port.open(SerialPortChoice{1, ""}));
     port.setDtr(false);
     port.setRts(false);
     port.setDtr(true);
@@ -103,7 +108,7 @@ pid_t HoldInChild(const std::string& path, UniqueFd& release) {
     ::close(ready[0]);
     ::close(hold[1]);
     TermiosSerialPort port;
-    const char opened = port.open(path) ? '1' : '0';
+    const char opened = port.open(Named(path)) ? '1' : '0';
     if (write(ready[1], &opened, 1) != 1) _exit(2);
     char ignored;
     while (read(hold[0], &ignored, 1) > 0) {
@@ -121,20 +126,21 @@ pid_t HoldInChild(const std::string& path, UniqueFd& release) {
 
 TEST_F(SerialPortTest, RefusesAPortThatIsHeldUntilItIsLetGo) {
   TermiosSerialPort first, second;
-  ASSERT_TRUE(first.open(terminal_.slavePath()));
-  EXPECT_FALSE(second.open(terminal_.slavePath()));
+  const SerialPortChoice terminal = Named(terminal_.slavePath());
+  ASSERT_TRUE(first.open(terminal));
+  EXPECT_FALSE(second.open(terminal));
   first.close();
-  EXPECT_TRUE(second.open(terminal_.slavePath()));
+  EXPECT_TRUE(second.open(terminal));
   second.close();
 
   UniqueFd release;
   const pid_t holder = HoldInChild(terminal_.slavePath(), release);
   ASSERT_GT(holder, 0) << "the other process could not open the port";
-  EXPECT_FALSE(first.open(terminal_.slavePath())) << "held by another process";
+  EXPECT_FALSE(first.open(terminal)) << "held by another process";
   release.reset();
   int status = 0;
   ASSERT_EQ(waitpid(holder, &status, 0), holder);
-  EXPECT_TRUE(first.open(terminal_.slavePath()));
+  EXPECT_TRUE(first.open(terminal));
 }
 
 // Typing "/dev/ttyUSB0" opens "/dev/tty" on the way; the terminal the keyer was started from
@@ -148,7 +154,7 @@ TEST_F(SerialPortTest, NeverTakesOverTheTerminalOfItsOwnStreams) {
   ASSERT_EQ(tcgetattr(terminal.get(), &before), 0);
 
   TermiosSerialPort port;
-  const bool opened = port.open(terminal_.slavePath());
+  const bool opened = port.open(Named(terminal_.slavePath()));
   ::dup2(saved_stdin, STDIN_FILENO);
   ::close(saved_stdin);
 
@@ -160,7 +166,7 @@ TEST_F(SerialPortTest, NeverTakesOverTheTerminalOfItsOwnStreams) {
 }
 
 class SerialPortFailureTest : public test::RecordedLinesTest,
-                              public ::testing::WithParamInterface<const char*> {};
+                              public ::testing::WithParamInterface<SerialPortChoice> {};
 
 // A port that does not open stays closed: line changes do nothing and nothing is reported.
 TEST_P(SerialPortFailureTest, StaysClosedAndIgnoresLineChanges) {
@@ -168,13 +174,15 @@ TEST_P(SerialPortFailureTest, StaysClosedAndIgnoresLineChanges) {
   EXPECT_FALSE(port.open(GetParam()));
   port.setDtr(true);
   port.setRts(false);
+  port.setDropLinesOnClose(false);
   port.close();
   EXPECT_EQ(recorded({"TIOCMBIS", "TIOCMBIC"}, {}), Events{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SerialPortFailureTest,
-                         ::testing::Values("/dev/ttyKelvadoMissing", "/dev/null", "LPT1", "",
-                                           "\\\\.\\COM0", "/dev/tty", "/dev/console"));
+                         ::testing::Values(Named("/dev/ttyKelvadoMissing"), Named("/dev/null"),
+                                           Named("LPT1"), SerialPortChoice{0, ""},
+                                           Named("/dev/tty"), Named("/dev/console")));
 
 }  // namespace
 }  // namespace kelvado

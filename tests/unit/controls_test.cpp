@@ -116,7 +116,12 @@ TEST(SettingsRecord, DefaultsAndInterpretations) {
   EXPECT_FALSE(s.chConfRecord.ticked());
 
   for (auto [text, port] : std::initializer_list<std::pair<const char*, std::optional<int>>>{
-           {"COM 12", 1}, {"COM 4", 4}, {"COM1", std::nullopt}, {"COM 5", std::nullopt}}) {
+           {"COM 12", 1},
+           {"COM 4", 4},
+           {"COM1", std::nullopt},
+           {"COM 5", std::nullopt},
+           {"СОМ 3", 3},  // typed on a Russian layout: characters, not bytes
+           {"КОМ", std::nullopt}}) {
     s.cbSerialNum.setText(text);
     EXPECT_EQ(s.serialPortNumber(), port) << text;
   }

@@ -6,9 +6,16 @@
 
 namespace kelvado::test {
 
+// A recording's own file has a unique name; the log calls it by the phrase it is for.
+std::string SaveName(const std::string& file) {
+  if (!file.starts_with("~")) return file;
+  return "<recording of " + file.substr(1, file.rfind('.') - 1) + ">";
+}
+
 uint32_t FakeWaveDevice::open(const std::string& name) {
-  log_.add("open " + (name.empty() ? std::string("<new>") : name));
+  log_.add("open " + (name.empty() ? std::string("<new>") : SaveName(name)));
   if (failOpens || (!name.empty() && name == unopenable) ||
+      (!name.empty() && name.starts_with("~") && failRecordingOpens) ||
       (!name.empty() && !std::filesystem::exists(name)))
     return kFileNotFound;
   isOpen = true;
@@ -28,6 +35,7 @@ uint32_t FakeWaveDevice::close() {
 uint32_t FakeWaveDevice::play() {
   log_.add("play");
   if (!isOpen) return 1;
+  if (failPlays) return kPlayFailed;
   mode_ = kModePlaying;
   return 0;
 }
@@ -35,6 +43,7 @@ uint32_t FakeWaveDevice::play() {
 uint32_t FakeWaveDevice::record() {
   log_.add("record");
   if (!isOpen) return 1;
+  if (failRecords) return kPlayFailed;
   mode_ = kModeRecording;
   return 0;
 }
@@ -46,7 +55,8 @@ uint32_t FakeWaveDevice::stop() {
 }
 
 uint32_t FakeWaveDevice::save(const std::string& file) {
-  log_.add("save " + file);
+  log_.add("save " + SaveName(file));
+  if (failSaves) return kSaveFailed;
   WriteWave(file, recordedSamples);
   return 0;
 }
@@ -59,15 +69,23 @@ uint32_t FakeWaveDevice::mode(uint8_t& mode) {
 
 std::optional<std::string> FakeWaveDevice::errorText(uint32_t code) {
   if (code == kFileNotFound) return "Файл не найден";
+  if (code == kPlayFailed) return "Устройство занято";
+  if (code == kSaveFailed) return "Диск переполнен";
   return std::nullopt;
 }
 
-bool FakeSerialPort::open(const std::string& name) {
+bool FakeSerialPort::namesDevice(const std::string& text) const {
+  return !devicePrefix.empty() && text.starts_with(devicePrefix);
+}
+
+bool FakeSerialPort::open(const SerialPortChoice& port) {
+  const std::string name = port.name.empty() ? "COM" + std::to_string(port.number) : port.name;
   log_.add("serial open " + name);
   if (failOpen) return false;
   isOpen = true;
   device = name;
   dtr = rts = true;
+  dropLinesOnClose = true;
   return true;
 }
 
@@ -162,7 +180,7 @@ void VirtualClock::advance(int ms) {
     ++now_;
     for (size_t k = 0; k < entries_.size(); ++k) {
       Entry& e = entries_[k];
-      if (!e.timer->enabled() || e.due > now_) continue;
+      if (!e.timer->running() || e.due > now_) continue;
       e.due = now_ + e.timer->interval();
       e.timer->fire();
     }

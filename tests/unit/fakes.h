@@ -23,6 +23,11 @@ struct CallLog {
 };
 
 inline constexpr uint32_t kFileNotFound = 275;
+inline constexpr uint32_t kPlayFailed = 6;
+inline constexpr uint32_t kSaveFailed = 7;
+
+// How the device log names a file: a recording's own file as "<recording of F1.wav>".
+std::string SaveName(const std::string& file);
 
 // A wave-audio device whose playback ends when the test says so, and whose save writes a
 // real wave file of `recordedSamples`.
@@ -39,12 +44,18 @@ class FakeWaveDevice : public WaveAudioDevice {
   uint32_t mode(uint8_t& mode) override;
   std::optional<std::string> errorText(uint32_t code) override;
 
-  void finishPlayback() { mode_ = kModeStopped; }
+  // Playback ends by itself, leaving the device in `mode` (stopped, or not ready when the
+  // device went away).
+  void finishPlayback(uint8_t mode = kModeStopped) { mode_ = mode; }
 
   std::vector<int16_t> recordedSamples = std::vector<int16_t>(100, 0);
   bool failOpens = false;
-  std::string unopenable;  // an element that fails to open
+  bool failRecordingOpens = false;  // a recording's own file fails to open
+  std::string unopenable;           // an element that fails to open
   bool failCloses = false;
+  bool failPlays = false;
+  bool failRecords = false;
+  bool failSaves = false;
   bool isOpen = false;
   std::string element;
   uint8_t currentMode() const { return mode_; }
@@ -57,15 +68,19 @@ class FakeWaveDevice : public WaveAudioDevice {
 class FakeSerialPort : public SerialPortDevice {
  public:
   explicit FakeSerialPort(CallLog& log) : log_(log) {}
-  bool open(const std::string& device_name) override;
+  bool namesDevice(const std::string& text) const override;
+  bool open(const SerialPortChoice& port) override;
   void close() override;
   void setDtr(bool asserted) override;
   void setRts(bool asserted) override;
+  void setDropLinesOnClose(bool drop) override { dropLinesOnClose = drop; }
 
+  std::string devicePrefix;  // typed names with it name a device ("/dev/" on Linux)
   bool failOpen = false;
   bool isOpen = false;
   bool dtr = false, rts = false;
-  std::string device;
+  bool dropLinesOnClose = false;
+  std::string device;  // "COM1" for a port number
 
  private:
   CallLog& log_;

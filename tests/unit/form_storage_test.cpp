@@ -36,7 +36,7 @@ class FailingProfile : public ProfileStore {
 class FormStorageTest : public ::testing::Test {
  protected:
   test::ScopedWorkDir dir_;
-  IniProfile ini_{"Kelvado.ini"};
+  IniProfile ini_{test::Files(), "Kelvado.ini"};
   SettingsRecord settings_;
   test::FakeFormWindow window_;
   FormStorage storage_{settings_, window_, ini_};
@@ -377,7 +377,7 @@ TEST_F(FormStorageTest, BadFontColourKeepsTheFaceName) {
 TEST_F(FormStorageTest, UnwritableFileRaisesWithTheFileName) {
   for (const char* place : {"no-such-folder/Kelvado.ini", "folder-in-place"}) {
     fs::create_directory("folder-in-place");
-    IniProfile profile(place);
+    IniProfile profile(test::Files(), place);
     FormStorage storage(settings_, window_, profile);
     storage.RestoreSettings();
     try {

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 class IniProfileTest : public ::testing::Test {
  protected:
   test::ScopedWorkDir dir_;
-  IniProfile ini_{"Kelvado.ini"};
+  IniProfile ini_{test::Files(), "Kelvado.ini"};
 };
 
 TEST_F(IniProfileTest, ReadsWithTheProfileRules) {
@@ -111,7 +111,7 @@ TEST_F(IniProfileTest, WritesReplaceTheFileWithoutLeavingTemporaries) {
 }
 
 TEST_F(IniProfileTest, UnwritablePlacesFailWithoutCreatingAnything) {
-  IniProfile in_missing_folder("no-such-folder/Kelvado.ini");
+  IniProfile in_missing_folder(test::Files(), "no-such-folder/Kelvado.ini");
   EXPECT_FALSE(in_missing_folder.write("TfmMain", "A", "1"));
   EXPECT_EQ(in_missing_folder.read("TfmMain", "A"), std::nullopt);
   EXPECT_FALSE(fs::exists("no-such-folder"));

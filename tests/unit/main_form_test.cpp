@@ -12,6 +12,7 @@
 #include "unit/fake_form_window.h"
 #include "unit/fake_shell.h"
 #include "unit/fakes.h"
+#include "unit/faulty_files.h"
 #include "unit/wave_fixture.h"
 
 namespace kelvado {
@@ -46,7 +47,7 @@ class MainFormTest : public ::testing::Test {
   }
 
   MainForm& startProgram() {
-    form_.emplace(Devices{wave_, serial_, io_, mixer_}, ui_, window_, profile_);
+    form_.emplace(Devices{wave_, serial_, io_, mixer_, files_}, ui_, window_, profile_);
     clock_.add(form_->Timer);
     clock_.add(form_->TimerAuto);
     clock_.add(form_->TimerHide);
@@ -64,17 +65,17 @@ class MainFormTest : public ::testing::Test {
   test::FakeMixerDevice mixer_{log_};
   test::FakeFormWindow window_;
   test::FakeShellUi ui_{log_, window_};
-  IniProfile profile_{"Kelvado.ini"};
+  test::FaultyFiles files_{test::Files()};
+  IniProfile profile_{files_, "Kelvado.ini"};
   test::VirtualClock clock_;
   std::optional<MainForm> form_;
 };
 
 TEST_F(MainFormTest, StartsInOrderShowsHalfASecondThenLivesInTheTray) {
   MainForm& form = startProgram();
-  EXPECT_EQ(log_.take(),
-            Concat({{"open <new>"},
-                    Registrations("register", 1, 11),
-                    {"io open", "serial open \\\\.\\COM1", "DTR off", "show window"}}));
+  EXPECT_EQ(log_.take(), Concat({{"open <new>"},
+                                 Registrations("register", 1, 11),
+                                 {"io open", "serial open COM1", "DTR off", "show window"}}));
   EXPECT_EQ(ui_.icon, 0);
   EXPECT_TRUE(form.recorderOn());
 
@@ -87,6 +88,20 @@ TEST_F(MainFormTest, StartsInOrderShowsHalfASecondThenLivesInTheTray) {
   clock_.advance(5000);
   EXPECT_TRUE(log_.calls.empty());
   EXPECT_FALSE(fs::exists("Kelvado.ini"));  // the start-up hide saves nothing
+}
+
+// A bad value in the settings file or an unreadable preset is reported, and the rest of the
+// start still runs: the serial port opens, so that phrases are keyed as configured.
+TEST_F(MainFormTest, StartGoesOnPastABadSettingsFileOrPreset) {
+  test::WriteBytes("Kelvado.ini", "[TfmMain]\nFormColor=zz\n");
+  fs::create_directory("RecMix.dat");
+  startProgram();
+  EXPECT_EQ(log_.take(),
+            Concat({{"open <new>"},
+                    Registrations("register", 1, 11),
+                    {"error: 'zz' is not a valid integer value.",
+                     "error: Cannot open file RecMix.dat.", "io open", "serial open COM1",
+                     "DTR off", "error: 'zz' is not a valid integer value.", "show window"}}));
 }
 
 TEST_F(MainFormTest, CannotStartWithoutTheWaveDevice) {
@@ -126,8 +141,9 @@ TEST_F(MainFormTest, OperatorSession) {
   EXPECT_EQ(ui_.icon, 2);
   form.hotKey(8);
   clock_.advance(55);
-  EXPECT_EQ(log_.take(), (Calls{"stop", "DTR off", "close", "open F2.wav", "record", "stop",
-                                "save F2.wav", "close", "open F2.wav", "DTR off"}));
+  EXPECT_EQ(log_.take(),
+            (Calls{"stop", "DTR off", "close", "open <recording of F2.wav>", "record", "stop",
+                   "save <recording of F2.wav>", "close", "open F2.wav", "DTR off"}));
   EXPECT_EQ(test::ReadSamples("F2.wav").size(), 22050u + 2 * 4400 - 2);
 
   // The settings window from the menu: restored, edited, saved with Esc (btSaveClick).
@@ -177,7 +193,7 @@ TEST_F(MainFormTest, OperatorSession) {
   form.TrayIconClick(MouseButton::Left, 500, 10);
   clock_.advance(55);
   EXPECT_EQ(log_.take(),
-            Concat({Registrations("register", 1, 10), {"serial open \\\\.\\COM1", "RTS off"}}));
+            Concat({Registrations("register", 1, 10), {"serial open COM1", "RTS off"}}));
   EXPECT_EQ(ui_.icon, 0);
   EXPECT_TRUE(form.recorderOn());
 
@@ -256,13 +272,13 @@ TEST_F(MainFormTest, PresetFilesAreReadAtStartAndWrittenAtTheEndOnlyWithAMixer) 
 TEST_F(MainFormTest, ShutdownErrorsAreShownAndTheShutdownCompletes) {
   MainForm& form = startProgram();
   clock_.advance(600);
-  fs::create_directory("~RecMix.dat.new");  // RecMix.dat cannot be written
-  form.hotKey(4);                           // recording phrase 1
-  fs::create_directory("~temp.wav");        // and its trimming fails
+  files_.unwritable = {"RecMix.dat"};
+  form.hotKey(4);          // recording phrase 1
+  wave_.failSaves = true;  // and it cannot be saved
   log_.take();
   EXPECT_TRUE(form.closeRequest());
-  EXPECT_EQ(ui_.errors, (std::vector<std::string>{"Cannot create file ~temp.wav.",
-                                                  "Cannot create file RecMix.dat."}));
+  EXPECT_EQ(ui_.errors,
+            (std::vector<std::string>{"Диск переполнен.", "Cannot create file RecMix.dat."}));
   EXPECT_TRUE(fs::exists("PlayMix.dat"));
   EXPECT_EQ(log_.calls.back(), "quit");
   EXPECT_FALSE(serial_.dtr);
@@ -346,7 +362,7 @@ TEST_F(MainFormTest, OverlappingDialogsEachOwnTheirAnswer) {
   // F5 declined while F6 inside its dialog is accepted: phrase 2 records, phrase 1 does not.
   ui_.confirmAnswers = {{2, [&] { form.hotKey(5); }}, {6, {}}};
   form.hotKey(4);
-  EXPECT_EQ(wave_.element, "F2.wav");
+  EXPECT_EQ(test::SaveName(wave_.element), "<recording of F2.wav>");
   EXPECT_EQ(wave_.currentMode(), kModeRecording);
   EXPECT_FALSE(fs::exists("F1.wav"));
 }

@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "mixer/mixer_presets.h"
 #include "unit/fakes.h"
+#include "unit/faulty_files.h"
 #include "unit/wave_fixture.h"
 
 namespace kelvado {
@@ -32,7 +33,7 @@ class MixerTest : public ::testing::Test {
 TEST_F(MixerTest, CaptureRecordsDestinationZeroThenOneAndKeepsTheRest) {
   device_.destinations = {Standard(0, 2), Standard(1, 1)};
   AudioMixer mixer(device_);
-  MixerPresets presets(mixer);
+  MixerPresets presets(mixer, test::Files());
   presets.MixerWork.lines[3] = {7, 7, 7, 7, 7};
   presets.sbMixerPlayClick();
   EXPECT_EQ(presets.MixerTransmit.lines[0], (MixerLineSetting{0, 0, 0, 1000, 0}));
@@ -79,7 +80,7 @@ TEST_F(MixerTest, ControlChoiceRules) {
 TEST_F(MixerTest, ApplyUsesTheLinesTheMixerHasNowAndRecordsTheirOwnNames) {
   device_.destinations = {Standard(0, 2), Standard(1, 1)};
   AudioMixer mixer(device_);
-  MixerPresets presets(mixer);
+  MixerPresets presets(mixer, test::Files());
   presets.MixerWork.lines[0] = {1, 0, 10, 11, 0};
   presets.MixerWork.lines[1] = {0, 5, 20, 21, 0};  // from another sound card: skipped
   presets.MixerWork.lines[2] = {0, 1, 30, -1, -1};
@@ -94,7 +95,7 @@ TEST_F(MixerTest, ApplyUsesTheLinesTheMixerHasNowAndRecordsTheirOwnNames) {
 TEST_F(MixerTest, ZeroPresetsSetConnectionZeroOncePerRecordInUse) {
   device_.destinations = {Standard(0, 2), Standard(1, 1)};
   AudioMixer mixer(device_);
-  MixerPresets presets(mixer);
+  MixerPresets presets(mixer, test::Files());
   presets.applyPreset(presets.MixerReceive);
   const Calls once = {"mixer 0,0#0=0 0", "mixer 0,0#1=0", "mixer 0,0#1=0"};
   Calls expected;
@@ -106,14 +107,14 @@ TEST_F(MixerTest, NoDeviceOrFailedOpenDoesNothing) {
   device_.destinations = {Standard(0, 2), Standard(1, 1)};
   device_.devices = 0;
   AudioMixer none(device_);
-  MixerPresets presets(none);
+  MixerPresets presets(none, test::Files());
   presets.sbMixerReciveClick();
   presets.ApplyMixer();
   EXPECT_EQ(presets.deviceCount(), 0);
   device_.devices = 1;
   device_.failOpen = true;
   AudioMixer failed(device_);
-  MixerPresets presets2(failed);
+  MixerPresets presets2(failed, test::Files());
   presets2.ApplyMixer();
   EXPECT_EQ(presets2.deviceCount(), 1);
   EXPECT_TRUE(log_.calls.empty());
@@ -122,7 +123,7 @@ TEST_F(MixerTest, NoDeviceOrFailedOpenDoesNothing) {
 TEST_F(MixerTest, NeverMoreThanFiftyRecords) {
   device_.destinations = {Standard(0, 40), Standard(1, 20)};
   AudioMixer mixer(device_);
-  MixerPresets presets(mixer);
+  MixerPresets presets(mixer, test::Files());
   presets.CaptureMixer();
   EXPECT_EQ(presets.MixerWork.lines[49], (MixerLineSetting{1, 9, 109, 1109, 1}));
   presets.ApplyMixer();
@@ -133,7 +134,7 @@ TEST_F(MixerTest, PresetFilesRoundTripInTheirOrder) {
   test::ScopedWorkDir dir;
   device_.destinations = {Standard(0, 1), Standard(1, 0)};
   AudioMixer mixer(device_);
-  MixerPresets presets(mixer);
+  MixerPresets presets(mixer, test::Files());
   presets.MixerRecord.lines[0] = {0, 0, -1, 2, 3};
   presets.MixerReceive.lines[49] = {1, 2, 3, 4, 5};
   presets.MixerTransmit.lines[1] = {0, 1, 65535, 0, 1};
@@ -144,7 +145,7 @@ TEST_F(MixerTest, PresetFilesRoundTripInTheirOrder) {
   const std::string rec = test::ReadBytes("RecMix.dat");
   EXPECT_EQ(rec.substr(0, 20), std::string("\0\0\0\0\0\0\0\0\xff\xff\xff\xff\2\0\0\0\3\0\0\0", 20));
 
-  MixerPresets loaded(mixer);
+  MixerPresets loaded(mixer, test::Files());
   loaded.loadPresets();
   EXPECT_EQ(loaded.MixerRecord, presets.MixerRecord);
   EXPECT_EQ(loaded.MixerReceive, presets.MixerReceive);
@@ -155,12 +156,12 @@ TEST_F(MixerTest, MissingAndShortFilesFillFromTheWorkingBlock) {
   test::ScopedWorkDir dir;
   device_.destinations = {Standard(0, 1), Standard(1, 0)};
   AudioMixer mixer(device_);
-  MixerPresets presets(mixer);
+  MixerPresets presets(mixer, test::Files());
   presets.MixerWork.lines[0] = {0, 0, 1, 2, 3};
   presets.SaveMixerFile("RecMix.dat");
   test::WriteBytes("TransMix.dat", std::string("\x09\0\0\0", 4));  // short: fills the start
 
-  MixerPresets loaded(mixer);
+  MixerPresets loaded(mixer, test::Files());
   loaded.loadPresets();
   EXPECT_EQ(loaded.MixerReceive, loaded.MixerRecord);  // PlayMix.dat is missing
   EXPECT_EQ(loaded.MixerTransmit.lines[0], (MixerLineSetting{9, 0, 1, 2, 3}));
@@ -170,9 +171,10 @@ TEST_F(MixerTest, UnwritableFileRaisesAndKeepsTheOldOne) {
   test::ScopedWorkDir dir;
   device_.destinations = {Standard(0, 1), Standard(1, 0)};
   AudioMixer mixer(device_);
-  MixerPresets presets(mixer);
+  test::FaultyFiles files(test::Files());
+  files.failCreate = true;
+  MixerPresets presets(mixer, files);
   test::WriteBytes("RecMix.dat", std::string(1000, 'x'));
-  std::filesystem::create_directory("~RecMix.dat.new");  // the temporary cannot be created
   try {
     presets.SaveMixerFile("RecMix.dat");
     FAIL();
@@ -180,6 +182,51 @@ TEST_F(MixerTest, UnwritableFileRaisesAndKeepsTheOldOne) {
     EXPECT_STREQ(e.what(), "Cannot create file RecMix.dat");
   }
   EXPECT_EQ(test::ReadBytes("RecMix.dat"), std::string(1000, 'x'));
+}
+
+// A preset file that is there but cannot be read (a folder, a pipe, another user's file)
+// costs only its own preset: the others load, the error names it, and the exit does not
+// write the unread preset over it.
+TEST_F(MixerTest, UnreadablePresetFileCostsOnlyItsOwnPreset) {
+  test::ScopedWorkDir dir;
+  device_.destinations = {Standard(0, 1), Standard(1, 0)};
+  AudioMixer mixer(device_);
+  for (const char* kind : {"folder", "pipe"}) {
+    MixerPresets saved(mixer, test::Files());
+    saved.MixerWork.lines[0] = {0, 0, 5, 5, 0};
+    saved.SaveMixerFile("PlayMix.dat");
+    saved.MixerWork.lines[0] = {0, 0, 6, 6, 0};
+    saved.SaveMixerFile("TransMix.dat");
+    const std::string play = test::ReadBytes("PlayMix.dat");
+    if (std::string(kind) == "folder") {
+      std::filesystem::create_directory("RecMix.dat");
+    } else if (!test::MakePipe("RecMix.dat")) {
+      continue;
+    }
+
+    MixerPresets presets(mixer, test::Files());
+    try {
+      presets.loadPresets();
+      ADD_FAILURE() << kind;
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(), "Cannot open file RecMix.dat") << kind;
+    }
+    EXPECT_EQ(presets.MixerReceive.lines[0], (MixerLineSetting{0, 0, 5, 5, 0})) << kind;
+    EXPECT_EQ(presets.MixerTransmit.lines[0], (MixerLineSetting{0, 0, 6, 6, 0})) << kind;
+    presets.savePresets();
+    EXPECT_EQ(test::ReadBytes("PlayMix.dat"), play) << kind;
+    EXPECT_EQ(std::filesystem::status("RecMix.dat").type(),
+              std::string(kind) == "folder" ? std::filesystem::file_type::directory
+                                            : std::filesystem::file_type::fifo);
+    presets.sbMixerRecClick();  // captured anew: now it is written, where it can be
+    if (std::string(kind) == "folder") {
+      EXPECT_THROW(presets.savePresets(), Error);
+    } else {
+      presets.savePresets();
+      EXPECT_EQ(test::ReadBytes("RecMix.dat").size(), 1000u);
+    }
+    std::filesystem::remove("RecMix.dat");
+  }
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "common/error.h"
 #include "unit/fakes.h"
+#include "unit/faulty_files.h"
 #include "unit/wave_fixture.h"
 
 namespace kelvado {
@@ -55,12 +58,13 @@ class PhraseControllerTest : public ::testing::Test {
   test::FakeIoPort io_{log_};
   test::FakeMixerDevice mixer_device_{log_};
   AudioMixer mixer_{mixer_device_};
-  MixerPresets presets_{mixer_};
+  MixerPresets presets_{mixer_, test::Files()};
   PttControl ptt_{settings_, serial_, io_, presets_};
   Timer timer_{55, true};
   Timer timer_auto_{0, false};
   test::FakePhraseUi ui_{log_};
-  PhraseController controller_{settings_, player_, ptt_, presets_, timer_auto_, ui_};
+  test::FaultyFiles files_{test::Files()};
+  PhraseController controller_{settings_, player_, ptt_, presets_, timer_auto_, ui_, files_};
   test::VirtualClock clock_;
 };
 
@@ -89,7 +93,7 @@ TEST_F(PhraseControllerTest, MissingPhraseStopsButNeverKeys) {
   controller_.RecordPhrase(1);
   log_.take();
   controller_.PlayPhrase(2);
-  EXPECT_EQ(log_.take(), (Calls{"stop", "save F1.wav", "close", "open F1.wav"}));
+  EXPECT_EQ(log_.take(), (Calls{"stop", "save <recording of F1.wav>", "close", "open F1.wav"}));
   EXPECT_EQ(controller_.RepeatArmed, 0);
   tick();
   EXPECT_EQ(ui_.icon, 0);
@@ -123,15 +127,19 @@ TEST_F(PhraseControllerTest, MixerPresetsFollowPlaybackWhenMixerControlIsOn) {
 TEST_F(PhraseControllerTest, RecordingIsSavedTrimmedAndReopened) {
   test::WriteWave("F1.wav", {7, 7, 7});
   controller_.RecordPhrase(1);
-  EXPECT_EQ(log_.take(), (Calls{"stop", "DTR off", "close", "open F1.wav", "record"}));
+  EXPECT_EQ(log_.take(),
+            (Calls{"stop", "DTR off", "close", "open <recording of F1.wav>", "record"}));
   EXPECT_TRUE(controller_.Recording);
   tick();
   EXPECT_EQ(ui_.icon, 2);
+  // Until the recording is saved, the phrase recorded before stays as it was.
+  EXPECT_EQ(test::ReadSamples("F1.wav"), (std::vector<int16_t>{7, 7, 7}));
 
   controller_.StopAll();
-  EXPECT_EQ(log_.take(), (Calls{"stop", "save F1.wav", "close", "open F1.wav"}));
+  EXPECT_EQ(log_.take(), (Calls{"stop", "save <recording of F1.wav>", "close", "open F1.wav"}));
   EXPECT_FALSE(controller_.Recording);
   EXPECT_EQ(test::ReadSamples("F1.wav").size(), 22050u + 2 * 4400 - 2);
+  EXPECT_EQ(test::FolderContents(), (std::vector<std::string>{"F1.wav", "signature.wav"}));
   tick();  // recording turned into stopped: PttOff
   EXPECT_EQ(log_.take(), (Calls{"DTR off"}));
 }
@@ -147,8 +155,8 @@ TEST_F(PhraseControllerTest, PlayDuringRecordingSavesTheRecordingFirst) {
   controller_.RecordPhrase(1);
   log_.take();
   controller_.PlayPhrase(1);
-  EXPECT_EQ(log_.take(), (Calls{"stop", "save F1.wav", "close", "open F1.wav", "DTR on", "close",
-                                "open F1.wav", "play"}));
+  EXPECT_EQ(log_.take(), (Calls{"stop", "save <recording of F1.wav>", "close", "open F1.wav",
+                                "DTR on", "close", "open F1.wav", "play"}));
 }
 
 TEST_F(PhraseControllerTest, RecordingInterruptingPlaybackReleasesThePttFirst) {
@@ -158,7 +166,24 @@ TEST_F(PhraseControllerTest, RecordingInterruptingPlaybackReleasesThePttFirst) {
   log_.take();
   controller_.RecordPhrase(2);
   tick();
-  EXPECT_EQ(log_.take(), (Calls{"stop", "DTR off", "close", "open F2.wav", "record"}));
+  EXPECT_EQ(log_.take(),
+            (Calls{"stop", "DTR off", "close", "open <recording of F2.wav>", "record"}));
+  EXPECT_FALSE(serial_.dtr);
+}
+
+// A play request answered inside the confirmation dialog keys the line; the recording that
+// follows must not transmit.
+TEST_F(PhraseControllerTest, PlayDuringTheConfirmationNeverMakesTheRecordingTransmit) {
+  settings_.chConfRecord.setState(CheckState::Checked);
+  test::WriteWave("F1.wav", {1, 2, 3});
+  ui_.answers = {{kModalYes, [this] {
+                    controller_.PlayPhrase(1);
+                    tick();
+                  }}};
+  controller_.RecordPhrase(2);
+  EXPECT_EQ(device_.currentMode(), kModeRecording);
+  EXPECT_FALSE(serial_.dtr);
+  tick();
   EXPECT_FALSE(serial_.dtr);
 }
 
@@ -183,13 +208,13 @@ TEST_F(PhraseControllerTest, EachRecordRequestReadsItsOwnDialog) {
   EXPECT_EQ(ui_.dialogsShown, 2);
   // Phrase 2's recording was finished, not thrown away, before phrase 1 started.
   EXPECT_EQ(test::ReadSamples("F2.wav"), Speech());
-  EXPECT_EQ(player_.FileName, "F1.wav");
+  EXPECT_EQ(test::SaveName(player_.FileName), "<recording of F1.wav>");
   EXPECT_EQ(device_.currentMode(), kModeRecording);
 
   controller_.StopAll();
   ui_.answers = {{2, [this] { controller_.RecordPhrase(3); }}, {kModalYes, {}}};
   controller_.RecordPhrase(4);  // outer declined, inner accepted
-  EXPECT_EQ(player_.FileName, "F3.wav");
+  EXPECT_EQ(test::SaveName(player_.FileName), "<recording of F3.wav>");
   EXPECT_EQ(device_.currentMode(), kModeRecording);
   EXPECT_FALSE(fs::exists("F4.wav"));
 }
@@ -283,30 +308,151 @@ TEST_F(PhraseControllerTest, PhraseTheDeviceCannotOpenReleasesThePtt) {
   ExpectSafeState(controller_, serial_, device_);
 }
 
-TEST_F(PhraseControllerTest, RepeatOfAVanishedPhraseReleasesThePtt) {
+// A repeat that fails ends the cycle: it never keys again for a phrase that is not there.
+TEST_F(PhraseControllerTest, FailedRepeatEndsTheCycle) {
   settings_.chAutoRepeat.setState(CheckState::Checked);
   test::WriteWave("F1.wav", {1});
   controller_.PlayPhrase(1);
   device_.finishPlayback();
   tick();
   fs::remove("F1.wav");
-  EXPECT_THROW(clock_.advance(10000), Error);
-  ExpectSafeState(controller_, serial_, device_);
-  EXPECT_EQ(player_.FileName, "");
-}
-
-TEST_F(PhraseControllerTest, TrimmerErrorLeavesTheRecordingAndASafeState) {
-  controller_.RecordPhrase(1);
-  fs::create_directory("~temp.wav");
+  log_.take();
   try {
-    controller_.StopAll();
+    clock_.advance(10000);
     FAIL();
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Cannot create file ~temp.wav");
+    EXPECT_STREQ(e.what(), "Cannot open file F1.wav");
   }
-  EXPECT_EQ(test::ReadSamples("F1.wav"), Speech());
+  EXPECT_EQ(controller_.RepeatArmed, 0);
+  EXPECT_FALSE(timer_auto_.enabled());
+  clock_.advance(60000);
+  EXPECT_EQ(std::count(log_.calls.begin(), log_.calls.end(), "DTR on"), 0);
   ExpectSafeState(controller_, serial_, device_);
-  EXPECT_EQ(device_.element, "F1.wav");
+  EXPECT_EQ(ui_.icon, 0);
+}
+
+// The device refusing a command it was given is an error like any other: the line that was
+// keyed for it is released, and the operator is told why.
+TEST_F(PhraseControllerTest, RefusedPlayOrRecordReleasesTheLineAndSaysWhy) {
+  test::WriteWave("F1.wav", {7, 7, 7});
+  for (bool play : {true, false}) {
+    device_.failPlays = play;
+    device_.failRecords = !play;
+    try {
+      play ? controller_.PlayPhrase(1) : controller_.RecordPhrase(1);
+      ADD_FAILURE() << play;
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(), "Устройство занято");
+    }
+    ExpectSafeState(controller_, serial_, device_);
+    for (int i = 0; i < 5; ++i) tick();
+    EXPECT_FALSE(serial_.dtr);
+    EXPECT_EQ(ui_.icon, 0);
+    EXPECT_EQ(test::ReadSamples("F1.wav"), (std::vector<int16_t>{7, 7, 7}));
+    EXPECT_EQ(test::FolderContents(), (std::vector<std::string>{"F1.wav", "signature.wav"}));
+  }
+}
+
+// Whatever fails between the start of a recording and its replacing the phrase, the phrase
+// recorded before survives whole, the error names what failed, and nothing is left behind.
+TEST_F(PhraseControllerTest, FailedRecordingNeverCostsThePhraseBefore) {
+  struct Case {
+    const char* what;
+    std::function<void()> fault;
+    bool at_stop;  // the fault hits the stop, not the start
+    const char* error;
+  } cases[] = {
+      {"device cannot save", [this] { device_.failSaves = true; }, true, "Диск переполнен"},
+      {"disk fills in the trim", [this] { files_.bytesLeft = 1000; }, true, "Stream write error"},
+      {"phrase cannot be replaced",
+       [this] {
+         files_.failRename = true;
+         settings_.chAuto.setState(CheckState::Unchecked);
+       },
+       true, "Cannot create file F1.wav"},
+      {"template does not open", [this] { device_.failRecordingOpens = true; }, false,
+       "Файл не найден"},
+      {"folder cannot be written", [this] { files_.failCreate = true; }, false,
+       "Cannot create file F1.wav"},
+      {"recording refused", [this] { device_.failRecords = true; }, false, "Устройство занято"},
+  };
+  for (const Case& c : cases) {
+    test::WriteWave("F1.wav", {7, 7, 7});
+    if (!c.at_stop) c.fault();
+    try {
+      controller_.RecordPhrase(1);
+      if (c.at_stop) c.fault();
+      controller_.StopAll();
+      ADD_FAILURE() << c.what;
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(), c.error) << c.what;
+    }
+    EXPECT_EQ(test::ReadSamples("F1.wav"), (std::vector<int16_t>{7, 7, 7})) << c.what;
+    EXPECT_EQ(test::FolderContents(), (std::vector<std::string>{"F1.wav", "signature.wav"}))
+        << c.what;
+    ExpectSafeState(controller_, serial_, device_);
+    EXPECT_NE(device_.currentMode(), kModeRecording) << c.what;
+    device_.failSaves = device_.failRecords = device_.failRecordingOpens = false;
+    files_.failCreate = files_.failRename = false;
+    files_.bytesLeft = INT64_MAX;
+    settings_.chAuto.setState(CheckState::Checked);
+    controller_.StopAll();  // a later stop saves nothing over the phrase
+    EXPECT_EQ(test::ReadSamples("F1.wav"), (std::vector<int16_t>{7, 7, 7})) << c.what;
+  }
+}
+
+// A phrase of that name that is not a regular file (a pipe would block every read) is an
+// error before anything is keyed.
+TEST_F(PhraseControllerTest, PhraseThatIsNotARegularFileIsRefusedBeforeKeying) {
+  if (!test::MakePipe("F1.wav")) fs::create_directory("F1.wav");
+  fs::create_directory("F2.wav");
+  for (int slot : {1, 2}) {
+    try {
+      controller_.PlayPhrase(slot);
+      ADD_FAILURE() << slot;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), "Cannot open file " + PhraseFileName(slot));
+    }
+  }
+  EXPECT_EQ(std::count(log_.calls.begin(), log_.calls.end(), "DTR on"), 0);
+}
+
+// The release follows the end of playback whatever mode the device reports then (a device
+// that went away is not ready), and a release that failed is tried again on every tick.
+TEST_F(PhraseControllerTest, PollReleasesOnAnyEndAndRetriesAFailedRelease) {
+  test::WriteWave("F1.wav", {1, 2, 3});
+  controller_.PlayPhrase(1);
+  tick();
+  device_.finishPlayback(kModeNotReady);
+  tick();
+  EXPECT_FALSE(serial_.dtr);
+
+  settings_.chAutoRepeat.setState(CheckState::Checked);
+  settings_.rgParallel.setSelected(true);
+  controller_.PlayPhrase(1);
+  tick();
+  settings_.cbAdress.setText("");  // cleared, to be typed again, as the phrase ends
+  device_.finishPlayback();
+  EXPECT_THROW(tick(), ConversionError);
+  EXPECT_NO_THROW(tick());               // reported once
+  EXPECT_EQ(io_.lastByte[0x378], 0x00);  // what was keyed is released at its old address
+  EXPECT_FALSE(timer_auto_.enabled());
+  settings_.cbAdress.setText("378");
+  tick();
+  EXPECT_TRUE(timer_auto_.enabled());  // then on as the poll would have gone on
+  EXPECT_EQ(ui_.icon, 4);
+}
+
+TEST_F(PhraseControllerTest, RepeatDelayOfZeroNeverFires) {
+  settings_.chAutoRepeat.setState(CheckState::Checked);
+  settings_.seAuto.setText("0");  // typed, not yet clamped
+  test::WriteWave("F1.wav", {1});
+  controller_.PlayPhrase(1);
+  device_.finishPlayback();
+  tick();
+  log_.take();
+  clock_.advance(5000);
+  EXPECT_TRUE(log_.calls.empty());
 }
 
 TEST_F(PhraseControllerTest, FailedReleaseInThePollIsReportedOncePerChange) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/error.h"
 #include "unit/fakes.h"
+#include "unit/wave_fixture.h"
 
 namespace kelvado {
 namespace {
@@ -18,7 +21,7 @@ class PttControlTest : public ::testing::Test {
   test::FakeIoPort io_{log_};
   test::FakeMixerDevice mixer_device_{log_};
   AudioMixer mixer_{mixer_device_};
-  MixerPresets presets_{mixer_};
+  MixerPresets presets_{mixer_, test::Files()};
   PttControl ptt_{settings_, serial_, io_, presets_};
 
   void openSerial() {
@@ -30,7 +33,7 @@ class PttControlTest : public ::testing::Test {
 
 TEST_F(PttControlTest, SerialLevelsFollowLineAndInversion) {
   openSerial();
-  EXPECT_EQ(serial_.device, "\\\\.\\COM1");
+  EXPECT_EQ(serial_.device, "COM1");
   struct Case {
     bool rts;
     const char* inv;
@@ -103,16 +106,16 @@ TEST_F(PttControlTest, PortChoiceAndHandlers) {
   // The port chosen at build time is COM2; a text without a valid fifth character keeps it.
   settings_.cbSerialNum.setText("COM3");
   ptt_.SelectSerialPort();
-  EXPECT_EQ(ptt_.serialPortName(), "\\\\.\\COM2");
+  EXPECT_EQ(ptt_.serialPort(), (SerialPortChoice{2, ""}));
   ptt_.rgSerialClick();
-  EXPECT_EQ(log_.take(), (Calls{"serial open \\\\.\\COM2", "DTR off"}));
+  EXPECT_EQ(log_.take(), (Calls{"serial open COM2", "DTR off"}));
 
   // rgSerialClick while open does not move the port; cbSerialNumChange does.
   settings_.cbSerialNum.setText("COM 4");
   ptt_.rgSerialClick();
   EXPECT_EQ(log_.take(), (Calls{"DTR off"}));
   ptt_.cbSerialNumChange();
-  EXPECT_EQ(log_.take(), (Calls{"serial close", "serial open \\\\.\\COM4", "DTR off"}));
+  EXPECT_EQ(log_.take(), (Calls{"serial close", "serial open COM4", "DTR off"}));
 
   ptt_.rgParallelClick();
   EXPECT_EQ(log_.take(), (Calls{"serial close"}));
@@ -125,24 +128,115 @@ TEST_F(PttControlTest, PortChoiceAndHandlers) {
   serial_.failOpen = true;
   ptt_.rgSerialClick();
   ptt_.PttOn();
-  EXPECT_EQ(log_.take(), (Calls{"serial open \\\\.\\COM4"}));
+  EXPECT_EQ(log_.take(), (Calls{"serial open COM4"}));
   EXPECT_FALSE(ptt_.serialPortOpen());
 }
 
-TEST_F(PttControlTest, DevicePathsNameTheSerialDeviceWhereAccepted) {
-  PttControl linux_ptt(settings_, serial_, io_, presets_, PttControl::DevicePaths::Accepted);
+TEST_F(PttControlTest, TypedNamesChooseTheDeviceWhereTheSystemKnowsThem) {
   settings_.cbSerialNum.setText("/dev/ttyUSB0");
-  linux_ptt.SelectSerialPort();
-  EXPECT_EQ(linux_ptt.serialPortName(), "/dev/ttyUSB0");
   ptt_.SelectSerialPort();
-  EXPECT_EQ(ptt_.serialPortName(), "\\\\.\\COM2");
+  EXPECT_EQ(ptt_.serialPort(), (SerialPortChoice{2, ""}));  // unknown here: the choice stays
+  serial_.devicePrefix = "/dev/";
+  ptt_.SelectSerialPort();
+  ptt_.OpenSerialPort();
+  EXPECT_EQ(serial_.device, "/dev/ttyUSB0");
+  // Typed on a Russian layout, "СОМ 3" still has "3" as its fifth character.
+  ptt_.CloseSerialPort();
+  settings_.cbSerialNum.setText("СОМ 3");
+  ptt_.SelectSerialPort();
+  EXPECT_EQ(ptt_.serialPort(), (SerialPortChoice{3, ""}));
+}
+
+// Whatever takes the line away from where it was keyed releases it there first, so that no
+// port is ever closed or abandoned with the transmitter keyed.
+TEST_F(PttControlTest, LeavingAKeyedLineReleasesItFirst) {
+  struct Case {
+    const char* what;
+    bool parallel;
+    std::function<void(SettingsRecord&, PttControl&)> change;
+    Calls calls;
+  } cases[] = {
+      {"switched to parallel",
+       false,
+       [](SettingsRecord& s, PttControl& p) {
+         s.rgParallel.setSelected(true);
+         p.rgParallelClick();
+       },
+       {"DTR off", "serial close"}},
+      {"another serial port",
+       false,
+       [](SettingsRecord& s, PttControl& p) {
+         s.cbSerialNum.setText("COM 2");
+         p.cbSerialNumChange();
+       },
+       {"DTR off", "serial close", "serial open COM2", "DTR off"}},
+      {"switched off",
+       false,
+       [](SettingsRecord&, PttControl& p) { p.CloseSerialPort(); },
+       {"DTR off", "serial close"}},
+      {"RTS chosen instead of DTR",
+       false,
+       [](SettingsRecord& s, PttControl& p) {
+         s.rgRTS.setSelected(true);
+         p.rgRTSClick();
+       },
+       {"DTR off", "RTS off"}},
+      {"another parallel address",
+       true,
+       [](SettingsRecord& s, PttControl& p) {
+         s.cbAdress.setText("278");
+         p.PttOff();
+       },
+       {"io 0378=00", "io 0278=00"}},
+      {"address cleared to be retyped",
+       true,
+       [](SettingsRecord& s, PttControl& p) {
+         s.cbAdress.setText("");
+         p.releaseLine();
+       },
+       {"io 0378=00"}},
+      {"switched to serial",
+       true,
+       [](SettingsRecord& s, PttControl& p) {
+         s.rgSerial.setSelected(true);
+         p.rgSerialClick();
+       },
+       {"serial open COM1", "io 0378=00", "DTR off"}},
+      {"the port driver closed",
+       true,
+       [](SettingsRecord&, PttControl& p) { p.ClosePortDriver(); },
+       {"io 0378=00", "io close"}},
+  };
+  for (const Case& c : cases) {
+    SettingsRecord settings;
+    test::FakeSerialPort serial{log_};
+    PttControl ptt(settings, serial, io_, presets_);
+    settings.rgParallel.setSelected(c.parallel);
+    if (!c.parallel) {
+      ptt.SelectSerialPort();
+      ptt.OpenSerialPort();
+    }
+    ptt.PttOn();
+    log_.take();
+    c.change(settings, ptt);
+    EXPECT_EQ(log_.take(), c.calls) << c.what;
+  }
+}
+
+TEST_F(PttControlTest, LinesDropAtCloseOnlyWhereDroppedMeansReleased) {
+  openSerial();
+  ptt_.PttOff();
+  EXPECT_TRUE(serial_.dropLinesOnClose);
+  settings_.cbInv.setText("Да");  // the transmitter is keyed by a cleared line
+  ptt_.PttOff();
+  EXPECT_FALSE(serial_.dropLinesOnClose);
 }
 
 TEST_F(PttControlTest, PttOffAppliesTheReceivePresetOnlyWithMixerControl) {
   mixer_device_.destinations = {{test::StandardLine(0, 0, false), {test::StandardLine(1, 1, true)}},
                                 {test::StandardLine(0, 0, false), {}}};
   AudioMixer mixer(mixer_device_);
-  MixerPresets presets(mixer);
+  MixerPresets presets(mixer, test::Files());
   presets.MixerReceive.lines[0] = {0, 0, 100, 200, 0};
   PttControl ptt(settings_, serial_, io_, presets);
   ptt.PttOff();

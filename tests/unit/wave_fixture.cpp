@@ -1,31 +1,34 @@
 #include "unit/wave_fixture.h"
 
-#include "phrases/wave_header.h"
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
 
+#include "common/little_endian.h"
+
 namespace kelvado::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-void PutLe(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
-}
-
-}  // namespace
+// Written out by hand rather than by the program's own header code, which tests check
+// against it.
+const uint8_t kPhraseHeader[44] = {'R', 'I', 'F',  'F',  0,   0,   0,    0,    'W', 'A', 'V',
+                                   'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,   1,   0,
+                                   1,   0,   0x22, 0x56, 0,   0,   0x44, 0xAC, 0,   0,   2,
+                                   0,   16,  0,    'd',  'a', 't', 'a',  0,    0,   0,   0};
 
 void WriteWave(const std::string& path, const std::vector<int16_t>& samples) {
-  const WaveHeader header =
-      CanonicalWaveHeader(22050, 1, static_cast<uint32_t>(samples.size() * 2));
-  std::string out(header.begin(), header.end());
-  for (int16_t s : samples) PutLe(out, static_cast<uint16_t>(s), 2);
-  WriteBytes(path, out);
+  std::vector<uint8_t> out(std::begin(kPhraseHeader), std::end(kPhraseHeader));
+  out.resize(out.size() + 2 * samples.size());
+  const auto data_bytes = static_cast<uint32_t>(2 * samples.size());
+  PutLe(&out[4], data_bytes + 36, 4);
+  PutLe(&out[40], data_bytes, 4);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    PutLe(&out[44 + 2 * i], static_cast<uint16_t>(samples[i]), 2);
+  }
+  WriteBytes(path, std::string(out.begin(), out.end()));
 }
 
 std::vector<int16_t> ReadSamples(const std::string& path) {

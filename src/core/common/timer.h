@@ -13,6 +13,8 @@ class Timer {
 
   int interval() const { return interval_; }
   bool enabled() const { return enabled_; }
+  // Whether it fires at all: a timer of interval 0 never does, enabled or not.
+  bool running() const { return enabled_ && interval_ > 0; }
 
   void setInterval(int interval_ms) {
     if (interval_ms == interval_) return;
@@ -27,7 +29,7 @@ class Timer {
 
   // Called by the driver when the interval has elapsed while enabled.
   void fire() {
-    if (enabled_ && onTimer) onTimer();
+    if (running() && onTimer) onTimer();
   }
 
   std::function<void()> onTimer;

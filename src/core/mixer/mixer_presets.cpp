@@ -1,29 +1,14 @@
 #include "mixer/mixer_presets.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <utility>
 
-#include "common/atomic_file.h"
 #include "common/error.h"
+#include "common/little_endian.h"
 
 namespace kelvado {
 
 namespace {
-
-void PutLe32(uint8_t* out, int32_t value) {
-  const auto u = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-int32_t GetLe32(const uint8_t* in) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in[i]) << (8 * i);
-  return static_cast<int32_t>(u);
-}
 
 int32_t* Field(MixerLineSetting& line, size_t index) {
   int32_t* fields[] = {&line.Destination, &line.Connection, &line.LeftVolume, &line.RightVolume,
@@ -37,7 +22,9 @@ std::array<uint8_t, kSnapshotBytes> MixerSnapshot::toBytes() const {
   std::array<uint8_t, kSnapshotBytes> bytes{};
   for (size_t k = 0; k < kSnapshotRecords; ++k) {
     MixerLineSetting line = lines[k];
-    for (size_t f = 0; f < 5; ++f) PutLe32(&bytes[k * 20 + f * 4], *Field(line, f));
+    for (size_t f = 0; f < 5; ++f) {
+      PutLe(&bytes[k * 20 + f * 4], static_cast<uint32_t>(*Field(line, f)), 4);
+    }
   }
   return bytes;
 }
@@ -46,7 +33,8 @@ void MixerSnapshot::fromBytes(const uint8_t* bytes, size_t size) {
   auto image = toBytes();
   std::copy_n(bytes, std::min(size, kSnapshotBytes), image.begin());
   for (size_t k = 0; k < kSnapshotRecords; ++k) {
-    for (size_t f = 0; f < 5; ++f) *Field(lines[k], f) = GetLe32(&image[k * 20 + f * 4]);
+    for (size_t f = 0; f < 5; ++f)
+      *Field(lines[k], f) = static_cast<int32_t>(GetLe(&image[k * 20 + f * 4], 4));
   }
 }
 
@@ -77,19 +65,13 @@ void MixerPresets::ApplyMixer() {
 
 void MixerPresets::SaveMixerFile(const std::string& file_name) {
   const auto bytes = MixerWork.toBytes();
-  WriteFileAtomically(file_name, bytes.data(), bytes.size());
+  WriteFileAtomically(files_, file_name, bytes.data(), bytes.size());
 }
 
 void MixerPresets::LoadMixerFile(const std::string& file_name) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_name, ec)) return;
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in) throw Error("Cannot open file " + file_name);
-  std::array<char, kSnapshotBytes> buffer{};
-  in.read(buffer.data(), buffer.size());
-  if (in.bad()) throw Error("Stream read error");
-  MixerWork.fromBytes(reinterpret_cast<const uint8_t*>(buffer.data()),
-                      static_cast<size_t>(in.gcount()));
+  if (!files_.exists(file_name)) return;
+  const std::string content = ReadFileContent(files_, file_name, kSnapshotBytes);
+  MixerWork.fromBytes(reinterpret_cast<const uint8_t*>(content.data()), content.size());
 }
 
 void MixerPresets::applyPreset(const MixerSnapshot& preset) {
@@ -97,30 +79,35 @@ void MixerPresets::applyPreset(const MixerSnapshot& preset) {
   ApplyMixer();
 }
 
-void MixerPresets::captureInto(MixerSnapshot& preset) {
+void MixerPresets::captureInto(Preset preset) {
   CaptureMixer();
-  preset = MixerWork;
+  this->*kFiles[preset].snapshot = MixerWork;
+  unread_[preset] = false;
 }
 
+// A missing file gives its preset what MixerWork holds, as does one that fails to load.
 void MixerPresets::loadPresets() {
-  LoadMixerFile("RecMix.dat");
-  MixerRecord = MixerWork;
-  LoadMixerFile("PlayMix.dat");
-  MixerReceive = MixerWork;
-  LoadMixerFile("TransMix.dat");
-  MixerTransmit = MixerWork;
+  std::exception_ptr first_error;
+  for (const Preset preset : {kRecord, kReceive, kTransmit}) {
+    try {
+      LoadMixerFile(kFiles[preset].file);
+      unread_[preset] = false;
+    } catch (const Error&) {
+      unread_[preset] = true;
+      if (!first_error) first_error = std::current_exception();
+    }
+    this->*kFiles[preset].snapshot = MixerWork;
+  }
+  if (first_error) std::rethrow_exception(first_error);
 }
 
-// A file that cannot be written does not keep the others from being saved; the first
-// failure is raised once all three were tried.
 void MixerPresets::savePresets() {
   std::exception_ptr first_error;
-  for (auto [preset, file] :
-       {std::pair{&MixerRecord, "RecMix.dat"}, std::pair{&MixerReceive, "PlayMix.dat"},
-        std::pair{&MixerTransmit, "TransMix.dat"}}) {
-    MixerWork = *preset;
+  for (const Preset preset : {kRecord, kReceive, kTransmit}) {
+    if (unread_[preset]) continue;
+    MixerWork = this->*kFiles[preset].snapshot;
     try {
-      SaveMixerFile(file);
+      SaveMixerFile(kFiles[preset].file);
     } catch (const Error&) {
       if (!first_error) first_error = std::current_exception();
     }

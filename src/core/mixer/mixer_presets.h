@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/file_system.h"
 #include "mixer/audio_mixer.h"
 
 namespace kelvado {
@@ -35,7 +36,7 @@ struct MixerSnapshot {
 // mixer and the preset files.
 class MixerPresets {
  public:
-  explicit MixerPresets(AudioMixer& mixer) : mixer_(mixer) {}
+  MixerPresets(AudioMixer& mixer, FileSystem& files) : mixer_(mixer), files_(files) {}
 
   MixerSnapshot MixerWork, MixerReceive, MixerTransmit, MixerRecord;
 
@@ -44,25 +45,39 @@ class MixerPresets {
   // Replaces the file atomically; raises "Cannot create file %s" or "Stream write error".
   void SaveMixerFile(const std::string& file_name);
   // Reads up to 1000 bytes of an existing file into MixerWork; a missing file changes nothing.
+  // Raises "Cannot open file %s" for a file that is there but cannot be read.
   void LoadMixerFile(const std::string& file_name);
 
   // Copies the preset into MixerWork and applies it.
   void applyPreset(const MixerSnapshot& preset);
   // The capture buttons.
-  void sbMixerReciveClick() { captureInto(MixerReceive); }
-  void sbMixerPlayClick() { captureInto(MixerTransmit); }
-  void sbMixerRecClick() { captureInto(MixerRecord); }
+  void sbMixerReciveClick() { captureInto(kReceive); }
+  void sbMixerPlayClick() { captureInto(kTransmit); }
+  void sbMixerRecClick() { captureInto(kRecord); }
 
-  // Start-up and shutdown: the three files, in their order.
+  // Start-up and shutdown: the three files, in their order. Each file is handled on its own;
+  // the first error is raised once all three were tried. A preset whose file could not be
+  // read is not written back over it, unless it was captured anew since.
   void loadPresets();
   void savePresets();
 
   int deviceCount() const { return mixer_.deviceCount(); }
 
  private:
-  void captureInto(MixerSnapshot& preset);
+  enum Preset { kRecord, kReceive, kTransmit };
+  struct PresetFile {
+    MixerSnapshot MixerPresets::*snapshot;
+    const char* file;
+  };
+  static constexpr PresetFile kFiles[] = {{&MixerPresets::MixerRecord, "RecMix.dat"},
+                                          {&MixerPresets::MixerReceive, "PlayMix.dat"},
+                                          {&MixerPresets::MixerTransmit, "TransMix.dat"}};
+
+  void captureInto(Preset preset);
 
   AudioMixer& mixer_;
+  FileSystem& files_;
+  bool unread_[3] = {false, false, false};  // by Preset: its file failed to load
 };
 
 }  // namespace kelvado

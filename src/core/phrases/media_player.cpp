@@ -4,10 +4,13 @@
 
 namespace kelvado {
 
+void MediaPlayer::check(uint32_t code) {
+  if (code != 0) throw Error(device_.errorText(code).value_or("Unknown error code"));
+}
+
 void MediaPlayer::open() {
   close();
-  const uint32_t code = device_.open(FileName);
-  if (code != 0) throw Error(device_.errorText(code).value_or("Unknown error code"));
+  check(device_.open(FileName));
   open_ = true;
 }
 
@@ -22,12 +25,12 @@ void MediaPlayer::requireOpen() const {
 
 void MediaPlayer::play() {
   requireOpen();
-  device_.play();
+  check(device_.play());
 }
 
 void MediaPlayer::startRecording() {
   requireOpen();
-  device_.record();
+  check(device_.record());
 }
 
 void MediaPlayer::stop() {
@@ -37,7 +40,7 @@ void MediaPlayer::stop() {
 
 void MediaPlayer::save() {
   requireOpen();
-  if (!FileName.empty()) device_.save(FileName);
+  if (!FileName.empty()) check(device_.save(FileName));
 }
 
 uint8_t MediaPlayer::mode() {

@@ -20,6 +20,9 @@ class MediaPlayer {
   // Does nothing without an open device; the result is not examined and the device counts
   // as still open when closing fails.
   void close();
+  // Play, record and save raise the device's error text when the device refuses them, so
+  // that a transmitter keyed for a phrase that never plays is released and the operator
+  // learns why. A stop's result is not examined.
   void play();
   void startRecording();
   void stop();
@@ -32,6 +35,8 @@ class MediaPlayer {
 
  private:
   void requireOpen() const;
+  // Raises the device's text for a nonzero result.
+  void check(uint32_t code);
 
   WaveAudioDevice& device_;
   bool open_ = false;

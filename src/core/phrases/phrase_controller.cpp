@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
+#include <utility>
 
 #include "common/error.h"
 #include "phrases/silence_trimmer.h"
 
 namespace kelvado {
-
-namespace fs = std::filesystem;
 
 std::string PhraseFileName(int slot) {
   return "F" + std::to_string(slot) + ".wav";
@@ -27,7 +25,7 @@ void PhraseController::guarded(Operation operation) {
 
 void PhraseController::recover() noexcept {
   ptt_.releaseLine();
-  Recording = false;
+  discardRecording();
   StopBusy = false;
   if (player_.isOpen()) return;
   // The next stop needs an open device: the current file if it opens, else an empty one.
@@ -43,8 +41,21 @@ void PhraseController::recover() noexcept {
   }
 }
 
+// A recording that did not make it leaves the phrase recorded before as it was.
+void PhraseController::discardRecording() noexcept {
+  Recording = false;
+  if (recording_phrase_.empty()) return;
+  player_.close();
+  files_.remove(player_.FileName);
+  player_.FileName = std::exchange(recording_phrase_, std::string());
+}
+
 void PhraseController::applyIfMixer(const MixerSnapshot& preset) {
   if (settings_.chMixer.ticked()) mixer_.applyPreset(preset);
+}
+
+void PhraseController::checkReadable(const std::string& file_name) {
+  files_.openForReading(file_name);
 }
 
 void PhraseController::PlayPhrase(int slot) {
@@ -52,8 +63,8 @@ void PhraseController::PlayPhrase(int slot) {
   guarded([&] {
     StopAll();
     const std::string file = PhraseFileName(slot);
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return;
+    if (!files_.exists(file)) return;
+    checkReadable(file);
     ptt_.PttOn();
     applyIfMixer(mixer_.MixerTransmit);
     player_.FileName = file;
@@ -64,20 +75,12 @@ void PhraseController::PlayPhrase(int slot) {
   });
 }
 
-// The slot's file becomes a copy of the template in one step, so that a missing or
-// unreadable template never costs the operator the phrase recorded before.
-void PhraseController::replaceWithTemplate(const std::string& file_name) {
-  const fs::path temp = "~" + file_name + ".new";
-  std::error_code ec;
-  if (!fs::copy_file(kTemplateFile, temp, fs::copy_options::overwrite_existing, ec)) {
-    fs::remove(temp, ec);
-    throw Error(std::string("Cannot open file ") + kTemplateFile);
-  }
-  fs::rename(temp, file_name, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    throw Error("Cannot create file " + file_name);
-  }
+std::string PhraseController::copyTemplateFor(const std::string& phrase) {
+  const auto source = files_.openForReading(kTemplateFile);
+  const auto copy = files_.createReplacement(phrase);
+  char buffer[65536];
+  while (const size_t got = source->read(buffer, sizeof buffer)) copy->write(buffer, got);
+  return copy->keep();
 }
 
 void PhraseController::RecordPhrase(int slot) {
@@ -89,15 +92,17 @@ void PhraseController::RecordPhrase(int slot) {
     if (settings_.chConfRecord.ticked()) {
       if (ui_.confirmRecord() != kModalYes) return;
       // Another request may have started a recording while the dialog was open: finish it
-      // rather than lose it.
+      // rather than lose it. One may also have keyed the line for a phrase.
       if (Recording) StopAll();
+      ptt_.releaseLine();
     }
     applyIfMixer(mixer_.MixerRecord);
     player_.close();
+    const std::string phrase = PhraseFileName(slot);
+    const std::string recording = copyTemplateFor(phrase);
     Recording = true;
-    const std::string file = PhraseFileName(slot);
-    replaceWithTemplate(file);
-    player_.FileName = file;
+    recording_phrase_ = phrase;
+    player_.FileName = recording;
     player_.open();
     player_.startRecording();
     RepeatArmed = 0;
@@ -105,19 +110,24 @@ void PhraseController::RecordPhrase(int slot) {
   });
 }
 
+// Saved, closed and trimmed under its own name, the recording then replaces the phrase.
+void PhraseController::finishRecording() {
+  player_.save();
+  player_.close();
+  if (settings_.chAuto.ticked()) {
+    TrimSilence(files_, player_.FileName, settings_.seBegin.Value(), settings_.seEnd.Value(),
+                settings_.trimThreshold());
+  }
+  files_.rename(player_.FileName, recording_phrase_);
+  player_.FileName = std::exchange(recording_phrase_, std::string());
+  player_.open();
+}
+
 void PhraseController::StopAll() {
   guarded([&] {
     StopBusy = true;
     player_.stop();
-    if (Recording) {
-      player_.save();
-      player_.close();
-      if (settings_.chAuto.ticked()) {
-        TrimSilence(player_.FileName, settings_.seBegin.Value(), settings_.seEnd.Value(),
-                    settings_.trimThreshold());
-      }
-      player_.open();
-    }
+    if (Recording) finishRecording();
     Recording = false;
     StopBusy = false;
     applyIfMixer(mixer_.MixerReceive);
@@ -127,25 +137,33 @@ void PhraseController::StopAll() {
 }
 
 void PhraseController::TimerTimer() {
-  if (player_.mode() != LastMode) {
-    if (!IsActiveMode(player_.mode())) {
-      try {
-        ptt_.PttOff();
-      } catch (...) {
-        // Report a failed release once per change of mode, not on every tick.
-        LastMode = player_.mode();
-        throw;
-      }
-      if (RepeatArmed) {
-        TimerAuto.setEnabled(false);
-        TimerAuto.setInterval(
-            static_cast<int>(std::min<int64_t>(settings_.repeatDelayMs(), INT_MAX)));
-        TimerAuto.setEnabled(true);
-      }
-    }
-    LastMode = player_.mode();
-  }
   const uint8_t mode = player_.mode();
+  if (mode != LastMode) {
+    LastMode = mode;
+    release_due_ = !IsActiveMode(mode);
+    release_reported_ = false;
+  }
+  if (release_due_) releaseAfterPlayback();
+  showIcon(player_.mode());
+}
+
+void PhraseController::releaseAfterPlayback() {
+  try {
+    ptt_.PttOff();
+  } catch (...) {
+    if (release_reported_) return;
+    release_reported_ = true;
+    throw;
+  }
+  release_due_ = false;
+  if (RepeatArmed) {
+    TimerAuto.setEnabled(false);
+    TimerAuto.setInterval(static_cast<int>(std::min<int64_t>(settings_.repeatDelayMs(), INT_MAX)));
+    TimerAuto.setEnabled(true);
+  }
+}
+
+void PhraseController::showIcon(uint8_t mode) {
   int icon = IconState;
   if (mode == kModePlaying) {
     icon = 1;
@@ -158,13 +176,21 @@ void PhraseController::TimerTimer() {
 }
 
 void PhraseController::TimerAutoTimer() {
-  guarded([&] {
-    ptt_.PttOn();
-    applyIfMixer(mixer_.MixerTransmit);
-    player_.open();
-    player_.play();
+  try {
+    guarded([&] {
+      checkReadable(player_.FileName);
+      ptt_.PttOn();
+      applyIfMixer(mixer_.MixerTransmit);
+      player_.open();
+      player_.play();
+      TimerAuto.setEnabled(false);
+    });
+  } catch (...) {
+    // A repeat that failed once would fail again, keyed, every time: end the cycle.
+    RepeatArmed = 0;
     TimerAuto.setEnabled(false);
-  });
+    throw;
+  }
 }
 
 }  // namespace kelvado

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/file_system.h"
 #include "common/timer.h"
 #include "mixer/mixer_presets.h"
 #include "phrases/media_player.h"
@@ -30,16 +31,21 @@ std::string PhraseFileName(int slot);
 // Plays, records, stops and repeats the four phrases, and releases the transmitter when the
 // poll sees playback end. Every operation that fails leaves a safe state behind: the PTT
 // line released, no recording pending, a device open and StopBusy clear.
+//
+// A recording goes into a file of its own beside the phrase, a copy of the template, which
+// takes the phrase's name only once it has been saved (and trimmed) completely: until then
+// the phrase recorded before stays as it was, whatever fails on the way.
 class PhraseController {
  public:
   PhraseController(SettingsRecord& settings, MediaPlayer& player, PttControl& ptt,
-                   MixerPresets& mixer, Timer& timer_auto, PhraseUi& ui)
+                   MixerPresets& mixer, Timer& timer_auto, PhraseUi& ui, FileSystem& files)
       : settings_(settings),
         player_(player),
         ptt_(ptt),
         mixer_(mixer),
         TimerAuto(timer_auto),
-        ui_(ui) {}
+        ui_(ui),
+        files_(files) {}
 
   void PlayPhrase(int slot);
   void RecordPhrase(int slot);
@@ -58,7 +64,16 @@ class PhraseController {
   void guarded(Operation operation);
   void recover() noexcept;
   void applyIfMixer(const MixerSnapshot& preset);
-  void replaceWithTemplate(const std::string& file_name);
+  // Raises "Cannot open file %s" unless the phrase can be read: checked before keying.
+  void checkReadable(const std::string& file_name);
+  // A new file beside the phrase holding a copy of the template; returns its name.
+  std::string copyTemplateFor(const std::string& phrase);
+  void finishRecording();
+  void discardRecording() noexcept;
+  // The poll's release after playback ended; retried on every tick until it succeeds, and
+  // reported once.
+  void releaseAfterPlayback();
+  void showIcon(uint8_t mode);
 
   SettingsRecord& settings_;
   MediaPlayer& player_;
@@ -66,6 +81,10 @@ class PhraseController {
   MixerPresets& mixer_;
   Timer& TimerAuto;
   PhraseUi& ui_;
+  FileSystem& files_;
+  std::string recording_phrase_;  // the phrase the running recording is to replace
+  bool release_due_ = false;
+  bool release_reported_ = false;
 };
 
 }  // namespace kelvado

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
+#include "common/little_endian.h"
+
 namespace kelvado {
 
 namespace {
 
 constexpr size_t kRiffSizeOffset = 4;
 constexpr size_t kDataSizeOffset = 40;
-
-void PutLe(uint8_t* out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 }  // namespace
 

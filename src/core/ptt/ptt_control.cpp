@@ -1,17 +1,71 @@
 #include "ptt/ptt_control.h"
 
+#include "common/error.h"
+
 namespace kelvado {
 
 void PttControl::driveLine(bool keyed) {
   if (settings_.serialMode()) {
-    // Each line reads the inversion on its own, as the operator may have just changed it.
-    if (settings_.rgDTR.selected() && serial_open_) serial_.setDtr(keyed != settings_.inverted());
-    if (settings_.rgRTS.selected() && serial_open_) serial_.setRts(keyed != settings_.inverted());
+    releaseParallelLeftBehind(std::nullopt);
+    driveSerial(keyed);
+  } else {
+    releaseSerialLeftBehind();
+    driveParallel(keyed);
+  }
+}
+
+void PttControl::driveSerial(bool keyed) {
+  if (!serial_open_) return;
+  driveSerialLine(dtr_, settings_.rgDTR.selected(), keyed);
+  driveSerialLine(rts_, settings_.rgRTS.selected(), keyed);
+  serial_.setDropLinesOnClose(!settings_.inverted());
+}
+
+// A line that is not selected keeps its level, unless it was left keyed.
+void PttControl::driveSerialLine(SerialLine& line, bool selected, bool keyed) {
+  if (!selected) {
+    if (line.released_level) (serial_.*line.set)(*line.released_level);
+    line.released_level.reset();
     return;
   }
-  const int32_t address = settings_.parallelAddress();
-  const uint8_t value = keyed != settings_.inverted() ? settings_.dataBitMask() : 0;
-  io_.write(static_cast<uint16_t>(address & 0xFFFF), value);
+  // Each line reads the inversion on its own, as the operator may have just changed it.
+  const bool inverted = settings_.inverted();
+  (serial_.*line.set)(keyed != inverted);
+  line.released_level = keyed ? std::optional<bool>(inverted) : std::nullopt;
+}
+
+void PttControl::releaseSerialLeftBehind() noexcept {
+  for (SerialLine* line : {&dtr_, &rts_}) {
+    if (line->released_level && serial_open_) (serial_.*line->set)(*line->released_level);
+    line->released_level.reset();
+  }
+}
+
+void PttControl::driveParallel(bool keyed) {
+  uint16_t address;
+  try {
+    address = static_cast<uint16_t>(settings_.parallelAddress() & 0xFFFF);
+  } catch (const ConversionError&) {
+    // An address being retyped keys nothing new, but what was keyed is released at once.
+    releaseParallelLeftBehind(std::nullopt);
+    throw;
+  }
+  releaseParallelLeftBehind(address);
+  const uint8_t mask = settings_.dataBitMask();
+  const bool inverted = settings_.inverted();
+  const uint8_t released = inverted ? mask : 0;
+  io_.write(address, keyed != inverted ? mask : 0);
+  if (keyed) {
+    keyed_parallel_ = KeyedParallel{address, released};
+  } else {
+    keyed_parallel_.reset();
+  }
+}
+
+void PttControl::releaseParallelLeftBehind(std::optional<uint16_t> current_address) noexcept {
+  if (!keyed_parallel_ || keyed_parallel_->address == current_address) return;
+  io_.write(keyed_parallel_->address, keyed_parallel_->released);
+  keyed_parallel_.reset();
 }
 
 void PttControl::PttOn() {
@@ -27,27 +81,28 @@ void PttControl::releaseLine() noexcept {
   try {
     driveLine(false);
   } catch (...) {
-    // An address that does not convert keyed nothing either.
+    // An address that does not convert: what it had keyed is released already.
   }
 }
 
 void PttControl::SelectSerialPort() {
   if (serial_open_) return;
   const std::string& text = settings_.cbSerialNum.text();
-  if (device_paths_ == DevicePaths::Accepted && text.starts_with("/dev/")) {
-    port_name_ = text;
-  } else if (auto number = settings_.serialPortNumber()) {
-    port_name_ = "\\\\.\\COM" + std::to_string(*number);
+  if (serial_.namesDevice(text)) {
+    port_.name = text;
+  } else if (const auto number = settings_.serialPortNumber()) {
+    port_ = SerialPortChoice{*number, ""};
   }
 }
 
 void PttControl::OpenSerialPort() {
   if (serial_open_) return;
-  serial_open_ = serial_.open(port_name_);
+  serial_open_ = serial_.open(port_);
 }
 
 void PttControl::CloseSerialPort() {
   if (!serial_open_) return;
+  releaseSerialLeftBehind();
   serial_.close();
   serial_open_ = false;
 }
@@ -57,6 +112,7 @@ void PttControl::OpenPortDriver() {
 }
 
 void PttControl::ClosePortDriver() {
+  releaseParallelLeftBehind(std::nullopt);
   io_.close();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "mixer/mixer_presets.h"
@@ -9,20 +10,19 @@
 namespace kelvado {
 
 // Keys and releases the transmitter through the chosen serial line or parallel data lines,
-// reading every setting afresh at each call, and keeps the ports open or closed.
+// reading every setting afresh at each call, and keeps the ports open or closed. A port is
+// never closed, nor left for another, with the transmitter keyed through it.
 class PttControl {
  public:
-  // Whether a cbSerialNum text beginning with "/dev/" names the serial device itself.
-  enum class DevicePaths { Ignored, Accepted };
-
   PttControl(SettingsRecord& settings, SerialPortDevice& serial, IoPortDevice& io,
-             MixerPresets& mixer, DevicePaths device_paths = DevicePaths::Ignored)
-      : settings_(settings), serial_(serial), io_(io), mixer_(mixer), device_paths_(device_paths) {}
+             MixerPresets& mixer)
+      : settings_(settings), serial_(serial), io_(io), mixer_(mixer) {}
 
   void PttOn();
   // Releases the line, then applies the receive preset when chMixer is ticked.
   void PttOff();
-  // Releases the line only, never raising: the way out after an error and before a recording.
+  // Releases the line only, never raising: the way out after an error, before a recording
+  // and before a port closes.
   void releaseLine() noexcept;
 
   void SelectSerialPort();
@@ -39,19 +39,40 @@ class PttControl {
   void rgRTSClick() { PttOff(); }
   void cbInvChange() { PttOff(); }
 
-  const std::string& serialPortName() const { return port_name_; }
+  const SerialPortChoice& serialPort() const { return port_; }
   bool serialPortOpen() const { return serial_open_; }
 
  private:
+  // The data byte last written keyed, and the byte that releases it.
+  struct KeyedParallel {
+    uint16_t address;
+    uint8_t released;
+  };
+
+  // A serial line keyed last time, with the level that releases it.
+  struct SerialLine {
+    void (SerialPortDevice::*set)(bool asserted);
+    std::optional<bool> released_level;  // set while the line is keyed
+  };
+
   void driveLine(bool keyed);
+  void driveSerial(bool keyed);
+  void driveSerialLine(SerialLine& line, bool selected, bool keyed);
+  void driveParallel(bool keyed);
+  // Releases what was keyed before and is no longer the chosen line: another serial line,
+  // another parallel address, or the other kind of port.
+  void releaseSerialLeftBehind() noexcept;
+  void releaseParallelLeftBehind(std::optional<uint16_t> current_address) noexcept;
 
   SettingsRecord& settings_;
   SerialPortDevice& serial_;
   IoPortDevice& io_;
   MixerPresets& mixer_;
-  DevicePaths device_paths_;
-  std::string port_name_ = "\\\\.\\COM2";
+  SerialPortChoice port_;  // COM2 until a port is chosen
   bool serial_open_ = false;
+  SerialLine dtr_{&SerialPortDevice::setDtr, std::nullopt};
+  SerialLine rts_{&SerialPortDevice::setRts, std::nullopt};
+  std::optional<KeyedParallel> keyed_parallel_;
 };
 
 }  // namespace kelvado

@@ -87,8 +87,6 @@ class SpinEdit : public Control {
   SpinEdit(std::string name, int32_t min, int32_t max, int32_t step, int32_t value)
       : Control(std::move(name)), min_(min), max_(max), step_(step), text_(std::to_string(value)) {}
 
-  int32_t minValue() const { return min_; }
-  int32_t maxValue() const { return max_; }
   int32_t step() const { return step_; }
   const std::string& text() const { return text_; }
 

@@ -1,12 +1,8 @@
 #include "settings/ini_profile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <vector>
 
-#include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/integer_text.h"
 
@@ -14,7 +10,9 @@ namespace kelvado {
 
 namespace {
 
-namespace fs = std::filesystem;
+// Larger than any settings file the program writes by far; a larger one is not ours to
+// rewrite, since a rewrite from a partial read would lose its end.
+constexpr size_t kMaxFileBytes = 16 << 20;
 
 struct IniLine {
   std::string text;  // without its line end
@@ -33,16 +31,15 @@ struct KeyLine {
 };
 
 // The file's bytes: empty when it does not exist, nothing when it exists but cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) return std::string();
-  if (!fs::is_regular_file(status)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return content;
+std::optional<std::string> ReadWholeFile(FileSystem& files, const std::string& path) {
+  if (!files.exists(path)) return std::string();
+  try {
+    std::string content = ReadFileContent(files, path, kMaxFileBytes + 1);
+    if (content.size() > kMaxFileBytes) return std::nullopt;
+    return content;
+  } catch (const Error&) {
+    return std::nullopt;
+  }
 }
 
 std::vector<IniLine> SplitLines(std::string_view content) {
@@ -132,7 +129,7 @@ void EndLine(IniLine& line, const std::string& end) {
 }  // namespace
 
 std::optional<std::string> IniProfile::read(const std::string& section, const std::string& key) {
-  const auto content = ReadWholeFile(path_);
+  const auto content = ReadWholeFile(files_, path_);
   if (!content) return std::nullopt;
   const std::vector<IniLine> lines = SplitLines(*content);
   const auto range = FindSection(lines, section);
@@ -144,7 +141,7 @@ std::optional<std::string> IniProfile::read(const std::string& section, const st
 
 bool IniProfile::write(const std::string& section, const std::string& key,
                        const std::string& value) {
-  const auto content = ReadWholeFile(path_);
+  const auto content = ReadWholeFile(files_, path_);
   if (!content) return false;
   std::vector<IniLine> lines = SplitLines(*content);
   const std::string end = LineEndOf(lines);
@@ -175,7 +172,7 @@ bool IniProfile::write(const std::string& section, const std::string& key,
 
   const std::string updated = JoinLines(lines);
   try {
-    WriteFileAtomically(path_, updated.data(), updated.size());
+    WriteFileAtomically(files_, path_, updated.data(), updated.size());
   } catch (const Error&) {
     return false;
   }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/file_system.h"
 #include "settings/profile_store.h"
 
 namespace kelvado {
@@ -16,7 +17,7 @@ class IniProfile : public ProfileStore {
   // The longest value a read returns, as the Windows functions' 2048-character buffer.
   static constexpr size_t kMaxValueLength = 2047;
 
-  explicit IniProfile(std::string path) : path_(std::move(path)) {}
+  IniProfile(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
 
   const std::string& path() const { return path_; }
 
@@ -24,6 +25,7 @@ class IniProfile : public ProfileStore {
   bool write(const std::string& section, const std::string& key, const std::string& value) override;
 
  private:
+  FileSystem& files_;
   std::string path_;
 };
 

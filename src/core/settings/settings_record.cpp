@@ -112,10 +112,17 @@ int32_t SettingsRecord::parallelAddress() const {
   return StrToInt("$" + cbAdress.text());
 }
 
+// Characters, not bytes: the text is UTF-8 ("СОМ 1" typed on a Russian layout).
 std::optional<int> SettingsRecord::serialPortNumber() const {
-  const std::string& text = cbSerialNum.text();
-  if (text.size() < 5 || text[4] < '1' || text[4] > '4') return std::nullopt;
-  return text[4] - '0';
+  int character = 0;
+  for (const char byte : cbSerialNum.text()) {
+    const bool continuation = (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+    if (continuation) continue;
+    if (++character < 5) continue;
+    if (byte < '1' || byte > '4') return std::nullopt;
+    return byte - '0';
+  }
+  return std::nullopt;
 }
 
 }  // namespace kelvado

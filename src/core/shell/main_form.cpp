@@ -8,14 +8,13 @@
 
 namespace kelvado {
 
-MainForm::MainForm(Devices devices, ShellUi& ui, FormWindow& window, ProfileStore& profile,
-                   PttControl::DevicePaths device_paths)
+MainForm::MainForm(Devices devices, ShellUi& ui, FormWindow& window, ProfileStore& profile)
     : ui_(ui),
       player_(devices.wave),
       mixer_(devices.mixer),
-      presets_(mixer_),
-      ptt_(settings_, devices.serial, devices.io, presets_, device_paths),
-      controller_(settings_, player_, ptt_, presets_, TimerAuto, *this),
+      presets_(mixer_, devices.files),
+      ptt_(settings_, devices.serial, devices.io, presets_),
+      controller_(settings_, player_, ptt_, presets_, TimerAuto, *this, devices.files),
       hot_keys_(ui),
       storage_(settings_, window, profile) {
   // The player opens the device before anything else can run; without it the program
@@ -41,21 +40,25 @@ void MainForm::guarded(const std::function<void()>& operation) {
 }
 
 void MainForm::start() {
-  guarded([this] { FormCreate(); });
+  FormCreate();
   showWindow();
   state_ = WindowState::ShownAtStart;
 }
 
+// A step that fails is reported and the next one still runs: a bad colour in the settings
+// file or an unreadable preset must not leave the ports closed and the transmitter unkeyed.
 void MainForm::FormCreate() {
-  storage_.RestoreSettings();
-  if (presets_.deviceCount() >= 1) presets_.loadPresets();
-  ptt_.OpenPortDriver();
-  if (settings_.serialMode()) {
-    ptt_.CloseSerialPort();
-    ptt_.SelectSerialPort();
-    ptt_.OpenSerialPort();
-  }
-  ptt_.PttOff();
+  guarded([this] { storage_.RestoreSettings(); });
+  if (presets_.deviceCount() >= 1) guarded([this] { presets_.loadPresets(); });
+  guarded([this] {
+    ptt_.OpenPortDriver();
+    if (settings_.serialMode()) {
+      ptt_.CloseSerialPort();
+      ptt_.SelectSerialPort();
+      ptt_.OpenSerialPort();
+    }
+    ptt_.PttOff();
+  });
 }
 
 void MainForm::TimerHideTimer() {

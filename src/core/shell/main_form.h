@@ -24,6 +24,7 @@ struct Devices {
   SerialPortDevice& serial;
   IoPortDevice& io;
   MixerDevice& mixer;
+  FileSystem& files;
 };
 
 // The main window's logic: it owns the player, ports, mixer, timers, hot keys, tray icon,
@@ -39,8 +40,7 @@ class MainForm : private PhraseUi {
  public:
   enum class WindowState { ShownAtStart, Hidden, Shown, Ending };
 
-  MainForm(Devices devices, ShellUi& ui, FormWindow& window, ProfileStore& profile,
-           PttControl::DevicePaths device_paths = PttControl::DevicePaths::Ignored);
+  MainForm(Devices devices, ShellUi& ui, FormWindow& window, ProfileStore& profile);
   ~MainForm() override;
   MainForm(const MainForm&) = delete;
   MainForm& operator=(const MainForm&) = delete;
@@ -107,10 +107,7 @@ class MainForm : private PhraseUi {
   const PopupMenu& menu() const { return menu_; }
   bool recorderOn() const { return menu_.entries().front().checked; }
   WindowState windowState() const { return state_; }
-  PhraseController& phrases() { return controller_; }
   MixerPresets& mixerPresets() { return presets_; }
-  PttControl& ptt() { return ptt_; }
-  const HotKeys& hotKeys() const { return hot_keys_; }
 
   // The three timers, for the front end to run: 55 ms poll, repeat delay, start-up hide.
   kelvado::Timer Timer{55, true};

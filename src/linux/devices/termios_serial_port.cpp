@@ -8,25 +8,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
-
 namespace kelvado {
 
 namespace {
-
-constexpr std::string_view kWin32DevicePrefix = "\\\\.\\";
-
-bool IsPortNumber(std::string_view text) {
-  return !text.empty() && text.size() <= 3 &&
-         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-bool StartsWithCom(std::string_view name) {
-  return name.size() >= 3 && std::toupper(static_cast<unsigned char>(name[0])) == 'C' &&
-         std::toupper(static_cast<unsigned char>(name[1])) == 'O' &&
-         std::toupper(static_cast<unsigned char>(name[2])) == 'M';
-}
 
 bool ConfigureRaw9600(int fd) {
   termios tio{};
@@ -35,7 +19,7 @@ bool ConfigureRaw9600(int fd) {
   cfsetispeed(&tio, B9600);
   cfsetospeed(&tio, B9600);
   tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
-  tio.c_cflag |= CS8 | CLOCAL | CREAD;
+  tio.c_cflag |= CS8 | CLOCAL | CREAD | HUPCL;
   return tcsetattr(fd, TCSANOW, &tio) == 0;
 }
 
@@ -60,19 +44,22 @@ bool IsTerminalOfUser(int fd) {
 
 }  // namespace
 
-std::optional<std::string> SerialDevicePath(const std::string& device_name) {
-  std::string_view name = device_name;
-  if (name.starts_with("/dev/")) return device_name;
-  if (name.starts_with(kWin32DevicePrefix)) name.remove_prefix(kWin32DevicePrefix.size());
-  if (!StartsWithCom(name) || !IsPortNumber(name.substr(3))) return std::nullopt;
-  const int number = std::stoi(std::string(name.substr(3)));
-  if (number < 1) return std::nullopt;
-  return "/dev/ttyS" + std::to_string(number - 1);
+std::optional<std::string> SerialDevicePath(const SerialPortChoice& port) {
+  if (!port.name.empty()) {
+    if (port.name.starts_with("/dev/")) return port.name;
+    return std::nullopt;
+  }
+  if (port.number < 1) return std::nullopt;
+  return "/dev/ttyS" + std::to_string(port.number - 1);
 }
 
-bool TermiosSerialPort::open(const std::string& device_name) {
+bool TermiosSerialPort::namesDevice(const std::string& text) const {
+  return text.starts_with("/dev/");
+}
+
+bool TermiosSerialPort::open(const SerialPortChoice& port) {
   close();
-  const auto path = SerialDevicePath(device_name);
+  const auto path = SerialDevicePath(port);
   if (!path) return false;
   UniqueFd fd(::open(path->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid() || IsTerminalOfUser(fd.get())) return false;
@@ -100,6 +87,19 @@ void TermiosSerialPort::setDtr(bool asserted) {
 
 void TermiosSerialPort::setRts(bool asserted) {
   setLine(TIOCM_RTS, asserted);
+}
+
+void TermiosSerialPort::setDropLinesOnClose(bool drop) {
+  termios tio{};
+  if (!fd_.valid() || tcgetattr(fd_.get(), &tio) != 0) return;
+  const bool dropping = (tio.c_cflag & HUPCL) != 0;
+  if (dropping == drop) return;
+  if (drop) {
+    tio.c_cflag |= HUPCL;
+  } else {
+    tio.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+  }
+  tcsetattr(fd_.get(), TCSANOW, &tio);
 }
 
 void TermiosSerialPort::setLine(int line, bool asserted) {

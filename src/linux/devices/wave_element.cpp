@@ -8,8 +8,8 @@
 #include <cmath>
 #include <memory>
 
-#include "common/atomic_file.h"
 #include "common/error.h"
+#include "files/posix_file_system.h"
 #include "phrases/wave_header.h"
 
 namespace kelvado {
@@ -38,12 +38,13 @@ std::vector<uint8_t> CanonicalWaveBytes(const WaveElement& element) {
 }  // namespace
 
 WaveLoadResult LoadWaveFile(const std::string& path, WaveElement& element) {
-  if (::access(path.c_str(), R_OK) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? WaveLoadResult::NotFound
-                                               : WaveLoadResult::AccessDenied;
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return WaveLoadResult::NotFound;
+    return errno == EINVAL ? WaveLoadResult::NotDecodable : WaveLoadResult::AccessDenied;
   }
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
   if (!file || info.channels < 1 || info.samplerate < 1) return WaveLoadResult::NotDecodable;
 
   WaveElement loaded;
@@ -69,7 +70,8 @@ WaveLoadResult LoadWaveFile(const std::string& path, WaveElement& element) {
 bool SaveCanonicalWave(const std::string& path, const WaveElement& element) {
   const std::vector<uint8_t> bytes = CanonicalWaveBytes(element);
   try {
-    WriteFileAtomically(path, bytes.data(), bytes.size());
+    PosixFileSystem files;
+    WriteFileAtomically(files, path, bytes.data(), bytes.size());
   } catch (const Error&) {
     return false;
   }

@@ -1,26 +1,43 @@
 #include "devices/comm_serial_port.h"
 
-#include <cctype>
+#include <optional>
+#include <string>
 
 #include "common/integer_text.h"
 #include "winapi/wide_text.h"
 
 namespace kelvado::win32 {
 
-std::wstring CommDevicePath(std::string_view port) {
-  const std::string_view trimmed = TrimBlanks(port);
-  if (trimmed.size() > 3 && EqualsIgnoringCase(trimmed.substr(0, 3), "COM")) {
-    const std::string_view digits = TrimBlanks(trimmed.substr(3));
-    const bool number = !digits.empty() && digits.front() != '0' &&
-                        digits.find_first_not_of("0123456789") == std::string_view::npos;
-    if (number) return L"\\\\.\\COM" + Widen(digits);
-  }
-  return Widen(trimmed);
+namespace {
+
+// The number of a "COMn" text, n from 1 on without leading zeros; nothing for other texts.
+std::optional<int> ComNumber(std::string_view text) {
+  if (text.size() < 4 || !EqualsIgnoringCase(text.substr(0, 3), "COM")) return std::nullopt;
+  const std::string_view digits = text.substr(3);
+  if (digits.front() == '0' || digits.size() > 3 ||
+      digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  return std::stoi(std::string(digits));
 }
 
-bool CommSerialPort::open(const std::string& device_name) {
+}  // namespace
+
+bool CommSerialPort::namesDevice(const std::string& text) const {
+  // "COM1" to "COM9" typed without the blank are no choice: the list's fifth character rule
+  // reads them.
+  const auto number = ComNumber(text);
+  return (number && *number >= 10) || text.starts_with("\\\\.\\");
+}
+
+std::wstring CommDevicePath(const SerialPortChoice& port) {
+  if (port.name.empty()) return L"\\\\.\\COM" + std::to_wstring(port.number);
+  if (const auto number = ComNumber(port.name)) return L"\\\\.\\COM" + std::to_wstring(*number);
+  return Widen(port.name);
+}
+
+bool CommSerialPort::open(const SerialPortChoice& port) {
   close();
-  handle_ = CreateFileW(CommDevicePath(device_name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+  handle_ = CreateFileW(CommDevicePath(port).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                         nullptr, OPEN_EXISTING, 0, nullptr);
   if (handle_ == INVALID_HANDLE_VALUE) return false;
   DCB settings = {};

@@ -20,18 +20,22 @@ class CommSerialPort : public SerialPortDevice {
   CommSerialPort(const CommSerialPort&) = delete;
   CommSerialPort& operator=(const CommSerialPort&) = delete;
 
-  bool open(const std::string& device_name) override;
+  // "COM10" and above, and a "\\.\" device path.
+  bool namesDevice(const std::string& text) const override;
+  bool open(const SerialPortChoice& port) override;
   void close() override;
   void setDtr(bool asserted) override;
   void setRts(bool asserted) override;
+  // Windows' serial drivers drop DTR and RTS when the last handle of a port closes, also when
+  // the program dies, and offer no setting to keep them: nothing to do.
+  void setDropLinesOnClose(bool) override {}
 
  private:
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
-// The CreateFile name of a port: "COM1" and "com 12" become "\\.\COM1" and "\\.\COM12" (only
-// that form reaches the ports above COM9); any other text is the device path the operator
-// typed, such as "\\.\COM12" itself.
-std::wstring CommDevicePath(std::string_view port);
+// The CreateFile name of a port choice: COM n as "\\.\COMn" (only that form reaches the
+// ports above COM9); a typed "COM12" the same; any other typed name as it is.
+std::wstring CommDevicePath(const SerialPortChoice& port);
 
 }  // namespace kelvado::win32

@@ -2,18 +2,17 @@
 
 #include <windows.h>
 
-#include <string_view>
 #include <vector>
 
-#include "winapi/file_copy.h"
+#include "common/error.h"
 #include "winapi/wide_text.h"
 
 namespace kelvado::win32 {
 
 namespace {
 
-// The longest value a read returns, with its terminator: as the storage of the original
-// program read it.
+// The longest value a read returns, with its terminator, as the profile functions' callers
+// have always read them.
 constexpr DWORD kValueBuffer = 2048;
 
 // The key names of a section, as GetPrivateProfileString lists them.
@@ -37,37 +36,56 @@ bool HasKey(const std::wstring& section, const std::wstring& key, const std::wst
   return false;
 }
 
-std::wstring CopyPathOf(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  const size_t name = slash == std::wstring::npos ? 0 : slash + 1;
-  return path.substr(0, name) + L"~" + path.substr(name) + L".new";
-}
-
 }  // namespace
 
-ProfileApiStore::ProfileApiStore(std::wstring path)
-    : path_(std::move(path)), copy_path_(CopyPathOf(path_)) {}
+bool ProfileApiStore::readable() {
+  if (!files_.exists(path_)) return false;
+  try {
+    files_.openForReading(path_);
+  } catch (const Error&) {
+    return false;
+  }
+  return true;
+}
 
 std::optional<std::string> ProfileApiStore::read(const std::string& section,
                                                  const std::string& key) {
+  if (!readable()) return std::nullopt;
+  const std::wstring path = Widen(path_);
   const std::wstring wide_section = Widen(section);
   const std::wstring wide_key = Widen(key);
   // The profile functions tell a missing key from an empty value only by the key list.
-  if (!HasKey(wide_section, wide_key, path_)) return std::nullopt;
+  if (!HasKey(wide_section, wide_key, path)) return std::nullopt;
   wchar_t value[kValueBuffer] = {};
   GetPrivateProfileStringW(wide_section.c_str(), wide_key.c_str(), L"", value, kValueBuffer,
-                           path_.c_str());
+                           path.c_str());
   return Narrow(value);
 }
 
 bool ProfileApiStore::write(const std::string& section, const std::string& key,
                             const std::string& value) {
-  if (!CopyWholeFile(path_, copy_path_)) return false;
+  std::string copy;
+  try {
+    const std::string content =
+        files_.exists(path_) ? ReadFileContent(files_, path_, kMaxFileBytes + 1) : std::string();
+    if (content.size() > kMaxFileBytes) return false;
+    auto replacement = files_.createReplacement(path_);
+    replacement->write(content.data(), content.size());
+    copy = replacement->keep();
+  } catch (const Error&) {
+    return false;
+  }
   const bool written = WritePrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(),
-                                                  Widen(value).c_str(), copy_path_.c_str()) &&
-                       MoveFileExW(copy_path_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING);
-  if (!written) DeleteFileW(copy_path_.c_str());
-  return written;
+                                                  Widen(value).c_str(), Widen(copy).c_str());
+  try {
+    if (written) {
+      files_.rename(copy, path_);
+      return true;
+    }
+  } catch (const Error&) {
+  }
+  files_.remove(copy);
+  return false;
 }
 
 }  // namespace kelvado::win32

@@ -4,27 +4,25 @@
 
 #include <shlobj.h>
 
-#include "winapi/file_copy.h"
+#include "common/error.h"
+#include "devices/profile_api_store.h"
+#include "winapi/wide_text.h"
 
 namespace kelvado::win32 {
 
 namespace {
 
-constexpr const wchar_t* kFileName = L"Kelvado.ini";
+constexpr const char* kFileName = "Kelvado.ini";
 
-std::wstring Join(const std::wstring& folder, const std::wstring& name) {
-  if (folder.empty() || folder.back() == L'\\' || folder.back() == L'/') return folder + name;
-  return folder + L"\\" + name;
-}
-
-bool Exists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+std::string Join(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder + name;
+  return folder + "\\" + name;
 }
 
 // Whether a file can be made in the folder: the only test that answers for every kind of
 // protection (access rights, a read-only medium).
-bool CanMakeFileIn(const std::wstring& folder) {
-  const std::wstring probe = Join(folder, L"~Kelvado.write-test");
+bool CanMakeFileIn(const std::string& folder) {
+  const std::wstring probe = Widen(Join(folder, "~Kelvado.write-test"));
   const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
@@ -32,7 +30,7 @@ bool CanMakeFileIn(const std::wstring& folder) {
   return true;
 }
 
-std::wstring ModuleFolder() {
+std::string ModuleFolder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -42,30 +40,22 @@ std::wstring ModuleFolder() {
     }
     path.resize(path.size() * 2);
   }
-  return path.substr(0, path.find_last_of(L"\\/"));
+  return Narrow(path.substr(0, path.find_last_of(L"\\/")));
 }
 
-std::wstring RoamingAppData() {
+std::string RoamingAppData() {
   PWSTR folder = nullptr;
-  std::wstring result;
+  std::string result;
   if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder)))
-    result = folder;
+    result = Narrow(folder);
   CoTaskMemFree(folder);
   return result;
 }
 
-std::wstring WindowsFolder() {
+std::string WindowsFolder() {
   wchar_t folder[MAX_PATH] = {};
   const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
-  return length > 0 && length < MAX_PATH ? std::wstring(folder, length) : std::wstring();
-}
-
-// Copies the old file beside the new place, then moves it in without replacing anything.
-void TakeOver(const std::wstring& old_file, const std::wstring& file) {
-  const std::wstring copy = file + L".new";
-  if (CopyWholeFile(old_file, copy) && Exists(copy)) {
-    if (!MoveFileExW(copy.c_str(), file.c_str(), 0)) DeleteFileW(copy.c_str());
-  }
+  return length > 0 && length < MAX_PATH ? Narrow(std::wstring(folder, length)) : std::string();
 }
 
 }  // namespace
@@ -74,15 +64,22 @@ SettingsFolders SystemSettingsFolders() {
   return {ModuleFolder(), RoamingAppData(), WindowsFolder()};
 }
 
-std::wstring PrepareSettingsFile(const SettingsFolders& folders) {
-  std::wstring folder = folders.program;
+std::string PrepareSettingsFile(FileSystem& files, const SettingsFolders& folders) {
+  std::string folder = folders.program;
   if (!CanMakeFileIn(folder)) {
-    folder = Join(folders.appData, L"Kelvado");
-    CreateDirectoryW(folder.c_str(), nullptr);
+    folder = Join(folders.appData, "Kelvado");
+    CreateDirectoryW(Widen(folder).c_str(), nullptr);
   }
-  const std::wstring file = Join(folder, kFileName);
-  const std::wstring old_file = Join(folders.windows, kFileName);
-  if (!Exists(file) && !folders.windows.empty() && Exists(old_file)) TakeOver(old_file, file);
+  const std::string file = Join(folder, kFileName);
+  const std::string old_file = Join(folders.windows, kFileName);
+  if (files.exists(file) || folders.windows.empty() || !files.exists(old_file)) return file;
+  try {
+    const std::string content = ReadFileContent(files, old_file, ProfileApiStore::kMaxFileBytes + 1);
+    if (content.size() <= ProfileApiStore::kMaxFileBytes)
+      WriteFileAtomically(files, file, content.data(), content.size());
+  } catch (const Error&) {
+    // The old values are lost to this start; the next save writes a file of its own.
+  }
   return file;
 }
 

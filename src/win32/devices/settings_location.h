@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "common/file_system.h"
+
 namespace kelvado::win32 {
 
 // The folders that decide where the settings file lives.
 struct SettingsFolders {
-  std::wstring program;  // kelvado.exe's folder
-  std::wstring appData;  // the user's roaming application data (%APPDATA%)
-  std::wstring windows;  // the Windows folder
+  std::string program;  // kelvado.exe's folder
+  std::string appData;  // the user's roaming application data (%APPDATA%)
+  std::string windows;  // the Windows folder
 };
 
 // This user's and this program's folders.
@@ -17,7 +19,8 @@ SettingsFolders SystemSettingsFolders();
 // The settings file "Kelvado.ini": in the program's folder when a file can be made there
 // (an unzipped keyer carries its settings along), else in appData\Kelvado, which is made
 // when missing. A standard user cannot write the Windows folder, where the file lived
-// before: when the chosen place holds no file yet, a Kelvado.ini found there is taken over.
-std::wstring PrepareSettingsFile(const SettingsFolders& folders);
+// before: when the chosen place holds no file yet, the values of a Kelvado.ini found there
+// are taken over.
+std::string PrepareSettingsFile(FileSystem& files, const SettingsFolders& folders);
 
 }  // namespace kelvado::win32

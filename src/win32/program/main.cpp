@@ -13,6 +13,7 @@
 #include "devices/profile_api_store.h"
 #include "devices/settings_location.h"
 #include "devices/wave_mixer_device.h"
+#include "files/win_file_system.h"
 #include "program/single_instance.h"
 #include "program/win_shell_ui.h"
 #include "shell/error_text.h"
@@ -59,13 +60,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   CommSerialPort serial;
   InpOutIoPort io;
   WaveMixerDevice mixer;
-  ProfileApiStore profile(PrepareSettingsFile(SystemSettingsFolders()));
+  WinFileSystem files;
+  ProfileApiStore profile(files, PrepareSettingsFile(files, SystemSettingsFolders()));
 
   SettingsWindow window;
   WinShellUi ui(window);
   std::unique_ptr<MainForm> form;
   try {
-    form = std::make_unique<MainForm>(Devices{wave, serial, io, mixer}, ui, window.formWindow(),
+    form = std::make_unique<MainForm>(Devices{wave, serial, io, mixer, files}, ui, window.formWindow(),
                                       profile);
   } catch (const Error& error) {
     ReportStartupFailure(error);

@@ -10,6 +10,7 @@
 #include "devices/linux_io_port.h"
 #include "devices/portaudio_wave_device.h"
 #include "devices/termios_serial_port.h"
+#include "files/posix_file_system.h"
 #include "message_boxes.h"
 #include "program/paths.h"
 #include "program/qt_shell_ui.h"
@@ -64,15 +65,15 @@ int main(int argc, char** argv) {
   kelvado::TermiosSerialPort serial;
   kelvado::LinuxIoPort io;
   kelvado::AlsaMixerDevice mixer;
-  kelvado::IniProfile profile(kelvado::qt::SettingsFile().toStdString());
+  kelvado::PosixFileSystem files;
+  kelvado::IniProfile profile(files, kelvado::qt::SettingsFile().toStdString());
 
   kelvado::qt::SettingsWindow window;
   kelvado::qt::QtShellUi ui(window);
   std::unique_ptr<kelvado::MainForm> form;
   try {
-    form = std::make_unique<kelvado::MainForm>(kelvado::Devices{wave, serial, io, mixer}, ui,
-                                               window.formWindow(), profile,
-                                               kelvado::PttControl::DevicePaths::Accepted);
+    form = std::make_unique<kelvado::MainForm>(kelvado::Devices{wave, serial, io, mixer, files}, ui,
+                                               window.formWindow(), profile);
   } catch (const kelvado::Error& error) {
     ReportStartupFailure(error);
     return 1;

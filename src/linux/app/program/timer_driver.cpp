@@ -15,7 +15,7 @@ TimerDriver::~TimerDriver() {
 
 void TimerDriver::sync() {
   qt_timer_.setInterval(timer_.interval());
-  if (timer_.enabled()) {
+  if (timer_.running()) {
     qt_timer_.start();
   } else {
     qt_timer_.stop();
