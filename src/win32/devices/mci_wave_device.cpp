@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include <thread>
+#include <utility>
 
 #include "winapi/wide_text.h"
 
@@ -31,13 +32,20 @@ uint32_t MciWaveDevice::open(const std::string& element) {
   // A device left open by a close that failed is not leaked.
   if (device_ != 0) close();
   const std::wstring name = Widen(element);
+  // Without a copy (a missing file) the driver is given the name, and says what is wrong.
+  const std::wstring copy = name.empty() ? std::wstring() : copies_.make(name);
   MCI_OPEN_PARMSW parameters = {};
   parameters.dwCallback = Callback(callback_window_);
   parameters.lpstrDeviceType = L"WaveAudio";
-  parameters.lpstrElementName = name.c_str();
+  parameters.lpstrElementName = copy.empty() ? name.c_str() : copy.c_str();
   const MCIERROR result = mciSendCommandW(0, MCI_OPEN, MCI_WAIT | MCI_OPEN_TYPE | MCI_OPEN_ELEMENT,
                                           reinterpret_cast<DWORD_PTR>(&parameters));
-  if (result == 0) device_ = parameters.wDeviceID;
+  if (result == 0) {
+    device_ = parameters.wDeviceID;
+    held_copy_ = copy;
+  } else {
+    copies_.release(copy);
+  }
   return result;
 }
 
@@ -47,7 +55,10 @@ uint32_t MciWaveDevice::close() {
   parameters.dwCallback = Callback(callback_window_);
   const MCIERROR result =
       mciSendCommandW(device_, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&parameters));
-  if (result == 0) device_ = 0;
+  if (result == 0) {
+    device_ = 0;
+    copies_.release(std::exchange(held_copy_, std::wstring()));
+  }
   recording_ = false;
   return result;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "devices/driver_copies.h"
 #include "phrases/wave_device.h"
 
 namespace kelvado::win32 {
@@ -16,6 +17,8 @@ namespace kelvado::win32 {
 // open (type "WaveAudio", the element also when empty), close, play and record with
 // MCI_NOTIFY only, stop and save with MCI_WAIT, and the status mode. Completion notices go to
 // a message-only window of the device and are not used: the mode tells when a sound ends.
+// The driver is given a private copy of each file it opens (DriverCopies); a save writes the
+// named file itself.
 class MciWaveDevice : public WaveAudioDevice {
  public:
   MciWaveDevice();
@@ -40,6 +43,8 @@ class MciWaveDevice : public WaveAudioDevice {
 
   HWND callback_window_ = nullptr;
   MCIDEVICEID device_ = 0;
+  DriverCopies copies_;
+  std::wstring held_copy_;  // what the driver holds for the open element
   bool recording_ = false;  // a record command runs, as far as this device knows
   std::optional<std::chrono::steady_clock::time_point> recording_stopped_;
 };
