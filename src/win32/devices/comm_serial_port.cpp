@@ -37,8 +37,8 @@ std::wstring CommDevicePath(const SerialPortChoice& port) {
 
 bool CommSerialPort::open(const SerialPortChoice& port) {
   close();
-  handle_ = CreateFileW(CommDevicePath(port).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                        nullptr, OPEN_EXISTING, 0, nullptr);
+  handle_ = CreateFileW(CommDevicePath(port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                        OPEN_EXISTING, 0, nullptr);
   if (handle_ == INVALID_HANDLE_VALUE) return false;
   DCB settings = {};
   settings.DCBlength = sizeof settings;

@@ -16,8 +16,7 @@ namespace kelvado::win32 {
 // file exactly as it was, and no copy behind.
 class ProfileApiStore : public ProfileStore {
  public:
-  ProfileApiStore(FileSystem& files, std::string path)
-      : files_(files), path_(std::move(path)) {}
+  ProfileApiStore(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
 
   const std::string& path() const { return path_; }
 

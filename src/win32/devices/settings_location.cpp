@@ -74,7 +74,8 @@ std::string PrepareSettingsFile(FileSystem& files, const SettingsFolders& folder
   const std::string old_file = Join(folders.windows, kFileName);
   if (files.exists(file) || folders.windows.empty() || !files.exists(old_file)) return file;
   try {
-    const std::string content = ReadFileContent(files, old_file, ProfileApiStore::kMaxFileBytes + 1);
+    const std::string content =
+        ReadFileContent(files, old_file, ProfileApiStore::kMaxFileBytes + 1);
     if (content.size() <= ProfileApiStore::kMaxFileBytes)
       WriteFileAtomically(files, file, content.data(), content.size());
   } catch (const Error&) {

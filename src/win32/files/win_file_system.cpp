@@ -139,10 +139,9 @@ bool WinFileSystem::exists(const std::string& path) {
 
 std::unique_ptr<InputFile> WinFileSystem::openForReading(const std::string& path) {
   // Without backup semantics a folder does not open at all.
-  const HANDLE handle =
-      CreateFileW(Widen(path).c_str(), GENERIC_READ,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE handle = CreateFileW(
+      Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw Error("Cannot open file " + path);
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);

@@ -67,8 +67,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   WinShellUi ui(window);
   std::unique_ptr<MainForm> form;
   try {
-    form = std::make_unique<MainForm>(Devices{wave, serial, io, mixer, files}, ui, window.formWindow(),
-                                      profile);
+    form = std::make_unique<MainForm>(Devices{wave, serial, io, mixer, files}, ui,
+                                      window.formWindow(), profile);
   } catch (const Error& error) {
     ReportStartupFailure(error);
     return 1;

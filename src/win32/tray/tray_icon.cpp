@@ -6,13 +6,6 @@
 
 namespace kelvado::win32 {
 
-namespace {
-
-constexpr UINT kCallbackMessage = WM_APP + 1;
-constexpr UINT kIconId = 1;
-
-}  // namespace
-
 TrayIcon::TrayIcon(const std::string& tool_tip, ClickHandler on_click)
     : on_click_(std::move(on_click)), tool_tip_(Widen(tool_tip)) {
   // A top-level window, never shown: a message-only window would not hear TaskbarCreated.

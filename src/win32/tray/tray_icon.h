@@ -34,6 +34,10 @@ class TrayIcon : public Wnd {
   int picture() const { return picture_; }
   bool added() const { return added_; }
 
+  // What the shell sends the icon's window, and the icon's id.
+  static constexpr UINT kCallbackMessage = WM_APP + 1;
+  static constexpr UINT kIconId = 1;
+
  protected:
   LRESULT onMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 

@@ -125,9 +125,10 @@ void FormWnd::layout(int ppi) {
   }
   RECT frame = {0, 0, ScaleToScreen(form_.clientWidth, ppi),
                 ScaleToScreen(form_.clientHeight, ppi)};
+  // The frame is the system's, at the scale of the screen the window is on.
   AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE,
                            static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE)),
-                           static_cast<UINT>(ppi));
+                           GetDpiForWindow(hwnd()));
   SetWindowPos(hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (form_.screenCentre) placeOnScreen();
