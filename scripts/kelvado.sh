@@ -34,7 +34,7 @@ configure_and_build() {  # dir, extra cmake args...
 
 cmd_test() {
   install_packages "${CORE_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-  configure_and_build "$BUILD" -DKELVADO_LINUX=ON -DKELVADO_WERROR=ON
+  configure_and_build "$BUILD" -DKELVADO_LINUX=ON -DKELVADO_WERROR=ON -DKELVADO_TEST_HOOKS=ON
   configure_and_build "$BUILD-sanitize" -DKELVADO_LINUX=OFF -DKELVADO_WERROR=ON \
     -DKELVADO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   local status=0
@@ -59,7 +59,7 @@ install_desktop_entry() {  # program
 
 cmd_run() {
   install_packages "${CORE_PACKAGES[@]}" "${LINUX_PACKAGES[@]}"
-  configure_and_build "$BUILD" -DKELVADO_LINUX=ON
+  configure_and_build "$BUILD" -DKELVADO_LINUX=ON -DKELVADO_TEST_HOOKS=OFF
   local program="$BUILD/src/linux/app/kelvado"
   install_desktop_entry "$program"
   echo "Phrases (F1.wav ... F4.wav) live in $DATA_DIR; the menu entry 'Kelvado' starts the keyer there."
@@ -74,9 +74,10 @@ cmd_run() {
 
 cmd_bench() {
   install_packages "${CORE_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-  configure_and_build "$BUILD" -DKELVADO_LINUX=ON
+  configure_and_build "$BUILD" -DKELVADO_LINUX=ON -DKELVADO_TEST_HOOKS=ON
   "$BUILD/bench/trim_bench"
   "$BUILD/bench/wave_timing_bench" 20
+  "$BUILD/bench/watchdog_bench" 20
 }
 
 case "${1:-}" in

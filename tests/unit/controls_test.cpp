@@ -68,7 +68,7 @@ TEST(SpinEdit, ArrowsStepAndClamp) {
 }
 
 TEST(SpinEdit, KeyFilter) {
-  for (char32_t key : {U'0', U'9', U'+', U'-', U',', U'.', U'\b'}) {
+  for (char32_t key : {U'0', U'9', U'+', U'-', U',', U'.', U'\b', U'\x7f'}) {  // DEL: Delete
     EXPECT_TRUE(SpinEdit::AcceptsKey(key)) << static_cast<int>(key);
   }
   for (char32_t key : {U'a', U'$', U' ', U'\r', U'ж'}) {

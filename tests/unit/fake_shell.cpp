@@ -47,6 +47,12 @@ void FakeShellUi::showAboutDialog() {
 void FakeShellUi::showError(const std::string& text) {
   log_.add("error: " + text);
   errors.push_back(text);
+  if (auto action = std::exchange(whileErrorOpen, {})) action();
+}
+
+void FakeShellUi::logError(const std::string& text) {
+  log_.add("log: " + text);
+  logged.push_back(text);
 }
 
 }  // namespace kelvado::test

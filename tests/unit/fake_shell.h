@@ -29,12 +29,15 @@ class FakeShellUi : public ShellUi {
   int showConfirmDialog() override;
   void showAboutDialog() override;
   void showError(const std::string& text) override;
+  void logError(const std::string& text) override;
   void quit() override { log_.add("quit"); }
 
   std::set<int> refusedKeys;  // hot-key ids another program holds
   std::set<int> registeredKeys;
   int icon = -1;
   std::vector<std::string> errors;
+  std::vector<std::string> logged;
+  std::function<void()> whileErrorOpen;  // runs inside the next error box's own loop
   struct Answer {
     int result;
     std::function<void()> whileOpen;

@@ -67,6 +67,12 @@ uint32_t FakeWaveDevice::mode(uint8_t& mode) {
   return 0;
 }
 
+uint32_t FakeWaveDevice::length(uint32_t& ms) {
+  if (!isOpen) return 1;
+  ms = lengthMs;
+  return 0;
+}
+
 std::optional<std::string> FakeWaveDevice::errorText(uint32_t code) {
   if (code == kFileNotFound) return "Файл не найден";
   if (code == kPlayFailed) return "Устройство занято";

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "mixer/mixer_device.h"
 #include "phrases/phrase_controller.h"
 #include "phrases/wave_device.h"
+#include "ptt/line_guard.h"
 #include "ptt/port_devices.h"
 
 namespace kelvado::test {
@@ -42,6 +44,7 @@ class FakeWaveDevice : public WaveAudioDevice {
   uint32_t stop() override;
   uint32_t save(const std::string& file) override;
   uint32_t mode(uint8_t& mode) override;
+  uint32_t length(uint32_t& ms) override;
   std::optional<std::string> errorText(uint32_t code) override;
 
   // Playback ends by itself, leaving the device in `mode` (stopped, or not ready when the
@@ -49,6 +52,7 @@ class FakeWaveDevice : public WaveAudioDevice {
   void finishPlayback(uint8_t mode = kModeStopped) { mode_ = mode; }
 
   std::vector<int16_t> recordedSamples = std::vector<int16_t>(100, 0);
+  uint32_t lengthMs = 1000;  // of any element
   bool failOpens = false;
   bool failRecordingOpens = false;  // a recording's own file fails to open
   std::string unopenable;           // an element that fails to open
@@ -84,6 +88,27 @@ class FakeSerialPort : public SerialPortDevice {
 
  private:
   CallLog& log_;
+};
+
+// Keeps what it was told is keyed, and the limit of the keying on the test's clock.
+class FakeLineGuard : public LineGuard {
+ public:
+  void changing() override { ++changes; }
+  void changed(const KeyedLines& lines) override {
+    --changes;
+    keyed = lines;
+    if (!lines.any()) deadline.reset();
+  }
+  void limit(int64_t ms, uint64_t limited) override {
+    deadline = now() + ms;
+    keying = limited;
+  }
+
+  std::function<int64_t()> now = [] { return int64_t{0}; };
+  KeyedLines keyed;
+  std::optional<int64_t> deadline;  // when the watchdog would release, on `now`'s clock
+  uint64_t keying = 0;
+  int changes = 0;  // open changes: 0 between them
 };
 
 class FakeIoPort : public IoPortDevice {

@@ -47,7 +47,7 @@ class MainFormTest : public ::testing::Test {
   }
 
   MainForm& startProgram() {
-    form_.emplace(Devices{wave_, serial_, io_, mixer_, files_}, ui_, window_, profile_);
+    form_.emplace(Devices{wave_, serial_, io_, mixer_, files_, guard_}, ui_, window_, profile_);
     clock_.add(form_->Timer);
     clock_.add(form_->TimerAuto);
     clock_.add(form_->TimerHide);
@@ -63,6 +63,7 @@ class MainFormTest : public ::testing::Test {
   test::FakeSerialPort serial_{log_};
   test::FakeIoPort io_{log_};
   test::FakeMixerDevice mixer_{log_};
+  test::FakeLineGuard guard_;
   test::FakeFormWindow window_;
   test::FakeShellUi ui_{log_, window_};
   test::FaultyFiles files_{test::Files()};
@@ -367,6 +368,53 @@ TEST_F(MainFormTest, OverlappingDialogsEachOwnTheirAnswer) {
   EXPECT_FALSE(fs::exists("F1.wav"));
 }
 
+// An error box at start runs its own loop; the window still shows and hides 500 ms after.
+TEST_F(MainFormTest, WindowHidesHalfASecondAfterShowingEvenAfterAStartUpError) {
+  test::WriteBytes("Kelvado.ini", "[TfmMain]\nFormColor=zz\n");
+  ui_.whileErrorOpen = [this] { clock_.advance(2000); };
+  MainForm& form = startProgram();
+  EXPECT_TRUE(window_.shown);
+  clock_.advance(499);
+  EXPECT_TRUE(window_.shown);
+  clock_.advance(1);
+  EXPECT_FALSE(window_.shown);
+  EXPECT_EQ(form.windowState(), MainForm::WindowState::Hidden);
+}
+
+// "Настройки..." over a window that is shown but covered brings it to the front without
+// reading the settings file again.
+TEST_F(MainFormTest, SettingsCommandRaisesAShownWindowWithoutRestoring) {
+  MainForm& form = startProgram();
+  form.settings().cbAdress.setText("2F8");  // edited, not yet saved
+  log_.take();
+  form.menuClick("mnSetup");
+  EXPECT_EQ(log_.take(), (Calls{"show window"}));
+  EXPECT_EQ(form.settings().cbAdress.text(), "2F8");
+}
+
+// A session that ends (logout, SIGTERM) ends in order without waiting on anyone: the
+// recording is saved and the line released before anything is written, and an error goes
+// to the log, not to a box that would hold the exit up.
+TEST_F(MainFormTest, SessionEndSavesTheRecordingAndReleasesFirstAndLogsErrors) {
+  MainForm& form = startProgram();
+  clock_.advance(600);
+  form.settings().chAutoRepeat.setState(CheckState::Checked);
+  form.hotKey(4);  // recording phrase 1
+  fs::create_directory("Kelvado.ini");
+  log_.take();
+  form.endSession();
+  const Calls calls = log_.take();
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 5),
+            (Calls{"stop", "save <recording of F1.wav>", "close", "open F1.wav", "DTR off"}));
+  EXPECT_EQ(calls.back(), "quit");
+  EXPECT_TRUE(ui_.errors.empty());
+  EXPECT_EQ(ui_.logged, std::vector<std::string>{"Unable to write to Kelvado.ini"});
+  EXPECT_EQ(test::ReadSamples("F1.wav").size(), 22050u + 2 * 4400 - 2);
+  EXPECT_TRUE(fs::exists("TransMix.dat"));
+  form.destroy();  // the save at destruction fails too: logged, no box
+  EXPECT_TRUE(ui_.errors.empty());
+}
+
 TEST_F(MainFormTest, ErrorsReachTheErrorBoxAndTheProgramGoesOn) {
   MainForm& form = startProgram();
   form.settings().rgParallel.setSelected(true);
@@ -379,6 +427,13 @@ TEST_F(MainFormTest, ErrorsReachTheErrorBoxAndTheProgramGoesOn) {
   form.btSaveClick();
   EXPECT_EQ(ui_.errors.back(), "Unable to write to Kelvado.ini.");
   EXPECT_TRUE(window_.shown);  // stays open, values still live
+  // So does the close box: hiding would undo the operator's edits at the next showing.
+  form.settings().cbSerialNum.setText("COM 3");
+  EXPECT_FALSE(form.closeRequest());
+  EXPECT_TRUE(window_.shown);
+  EXPECT_EQ(form.settings().cbSerialNum.text(), "COM 3");
+  window_.shown = false;  // hidden, the exit command still ends the program
+  EXPECT_TRUE(form.closeRequest());
 
   for (auto [message, shown] : std::initializer_list<std::pair<const char*, const char*>>{
            {"Stream write error", "Stream write error."},

@@ -33,6 +33,7 @@ class PhraseControllerTest : public ::testing::Test {
     timer_auto_.onTimer = [this] { controller_.TimerAutoTimer(); };
     clock_.add(timer_);
     clock_.add(timer_auto_);
+    guard_.now = [this] { return clock_.now(); };
     player_.open();
     ptt_.SelectSerialPort();
     ptt_.OpenSerialPort();
@@ -59,7 +60,8 @@ class PhraseControllerTest : public ::testing::Test {
   test::FakeMixerDevice mixer_device_{log_};
   AudioMixer mixer_{mixer_device_};
   MixerPresets presets_{mixer_, test::Files()};
-  PttControl ptt_{settings_, serial_, io_, presets_};
+  test::FakeLineGuard guard_;
+  PttControl ptt_{settings_, serial_, io_, presets_, guard_};
   Timer timer_{55, true};
   Timer timer_auto_{0, false};
   test::FakePhraseUi ui_{log_};
@@ -441,6 +443,48 @@ TEST_F(PhraseControllerTest, PollReleasesOnAnyEndAndRetriesAFailedRelease) {
   tick();
   EXPECT_TRUE(timer_auto_.enabled());  // then on as the poll would have gone on
   EXPECT_EQ(ui_.icon, 4);
+}
+
+// Each keying for a phrase is limited to the phrase's length and 2 s; a restart or the next
+// repeat sets a new limit. A player that never reports the end meets it: the line is
+// released once, the phrase stops and the operator learns why.
+TEST_F(PhraseControllerTest, WatchdogLimitsEachKeyingToItsPhrase) {
+  device_.lengthMs = 3000;
+  test::WriteWave("F1.wav", {1});
+  controller_.PlayPhrase(1);
+  EXPECT_EQ(guard_.deadline, clock_.now() + 5000);
+  clock_.advance(1000);
+  controller_.PlayPhrase(1);  // restarted while it plays
+  EXPECT_EQ(guard_.deadline, clock_.now() + 5000);
+  const uint64_t keying = guard_.keying;
+
+  while (clock_.now() < *guard_.deadline) tick();  // the player never leaves playing
+  EXPECT_TRUE(serial_.dtr);
+  try {
+    controller_.watchdogReleased(keying);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("сторожевым таймером: фраза F1.wav"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(serial_.dtr);
+  EXPECT_FALSE(guard_.deadline) << "released once: no limit is left to meet";
+  EXPECT_NE(device_.currentMode(), kModePlaying);
+  tick();
+  EXPECT_EQ(ui_.icon, 0);
+  EXPECT_NO_THROW(controller_.watchdogReleased(keying - 1));  // about an older keying
+
+  settings_.chAutoRepeat.setState(CheckState::Checked);
+  controller_.PlayPhrase(1);
+  tick();
+  device_.finishPlayback();
+  tick();
+  EXPECT_FALSE(guard_.deadline) << "the end of playback released the line";
+  clock_.advance(10000);  // the repeat keys again, with a limit of its own
+  EXPECT_TRUE(serial_.dtr);
+  ASSERT_TRUE(guard_.deadline);
+  EXPECT_GT(*guard_.deadline, clock_.now() + 4900);
+  EXPECT_EQ(guard_.changes, 0);
 }
 
 TEST_F(PhraseControllerTest, RepeatDelayOfZeroNeverFires) {

@@ -22,7 +22,8 @@ class PttControlTest : public ::testing::Test {
   test::FakeMixerDevice mixer_device_{log_};
   AudioMixer mixer_{mixer_device_};
   MixerPresets presets_{mixer_, test::Files()};
-  PttControl ptt_{settings_, serial_, io_, presets_};
+  test::FakeLineGuard guard_;
+  PttControl ptt_{settings_, serial_, io_, presets_, guard_};
 
   void openSerial() {
     ptt_.SelectSerialPort();
@@ -210,7 +211,7 @@ TEST_F(PttControlTest, LeavingAKeyedLineReleasesItFirst) {
   for (const Case& c : cases) {
     SettingsRecord settings;
     test::FakeSerialPort serial{log_};
-    PttControl ptt(settings, serial, io_, presets_);
+    PttControl ptt(settings, serial, io_, presets_, guard_);
     settings.rgParallel.setSelected(c.parallel);
     if (!c.parallel) {
       ptt.SelectSerialPort();
@@ -221,6 +222,26 @@ TEST_F(PttControlTest, LeavingAKeyedLineReleasesItFirst) {
     c.change(settings, ptt);
     EXPECT_EQ(log_.take(), c.calls) << c.what;
   }
+}
+
+// The guard that releases the line when the program dies always knows what is keyed and
+// what releases it.
+TEST_F(PttControlTest, TheGuardKnowsWhatIsKeyed) {
+  openSerial();
+  ptt_.PttOn();
+  EXPECT_EQ(guard_.keyed, (KeyedLines{false, std::nullopt, std::nullopt}));
+  settings_.cbInv.setText("Да");
+  ptt_.PttOn();
+  EXPECT_EQ(guard_.keyed, (KeyedLines{true, std::nullopt, std::nullopt}));
+  ptt_.PttOff();
+  EXPECT_FALSE(guard_.keyed.any());
+
+  settings_.rgParallel.setSelected(true);
+  settings_.cbInv.setText("Нет");
+  ptt_.PttOn();
+  EXPECT_EQ(guard_.keyed, (KeyedLines{std::nullopt, std::nullopt, KeyedLines::Parallel{0x378, 0}}));
+  ptt_.releaseLine();
+  EXPECT_FALSE(guard_.keyed.any());
 }
 
 TEST_F(PttControlTest, LinesDropAtCloseOnlyWhereDroppedMeansReleased) {
@@ -238,7 +259,7 @@ TEST_F(PttControlTest, PttOffAppliesTheReceivePresetOnlyWithMixerControl) {
   AudioMixer mixer(mixer_device_);
   MixerPresets presets(mixer, test::Files());
   presets.MixerReceive.lines[0] = {0, 0, 100, 200, 0};
-  PttControl ptt(settings_, serial_, io_, presets);
+  PttControl ptt(settings_, serial_, io_, presets, guard_);
   ptt.PttOff();
   EXPECT_TRUE(log_.calls.empty());
   settings_.chMixer.setState(CheckState::Checked);

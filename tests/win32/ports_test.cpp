@@ -2,10 +2,14 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <future>
+#include <sstream>
 #include <string>
 
 #include "devices/comm_serial_port.h"
 #include "devices/inpout_io_port.h"
+#include "devices/win_line_guard.h"
 #include "unit/wave_fixture.h"
 
 namespace kelvado::win32 {
@@ -60,7 +64,14 @@ class InpOutTest : public ::testing::Test {
     SetEnvironmentVariableA("KELVADO_PORT_LOG", nullptr);
     SetEnvironmentVariableA("KELVADO_PORT_DRIVER", nullptr);
   }
-  std::string log() const { return test::ReadBytes(dir_.path() + "\\ports.log"); }
+  // The stand-in's lines without their times.
+  std::string log() const {
+    std::istringstream lines(test::ReadBytes(dir_.path() + "\\ports.log"));
+    std::string writes;
+    for (std::string port, value, time; lines >> port >> value >> time;)
+      writes += port + " " + value + "\n";
+    return writes;
+  }
 
   test::ScopedWorkDir dir_;
 };
@@ -103,6 +114,35 @@ TEST_F(InpOutTest, NeverLoadsALibraryFromTheWorkingFolder) {
   InpOutIoPort port(L"working-folder-inpout.dll");
   port.open();
   EXPECT_FALSE(port.ready());
+}
+
+// The watchdog releases a keying that outlasts its limit on a thread of its own, through the
+// port-access library, and says which keying it was; a keying released in time is left be.
+TEST_F(InpOutTest, TheWatchdogReleasesAKeyingAtItsLimit) {
+  CommSerialPort serial;
+  InpOutIoPort io;
+  io.open();
+  std::promise<uint64_t> reported;
+  WinLineGuard guard(serial, io, [&reported](uint64_t keying) { reported.set_value(keying); });
+  const auto key = [&](uint64_t keying, int64_t limit_ms) {
+    guard.changing();
+    io.write(0x378, 0x01);
+    guard.changed({std::nullopt, std::nullopt, KeyedLines::Parallel{0x378, 0x00}});
+    guard.limit(limit_ms, keying);
+  };
+  key(1, 60000);
+  guard.changing();
+  io.write(0x378, 0x00);
+  guard.changed({});
+  const auto started = std::chrono::steady_clock::now();
+  key(2, 200);
+  auto report = reported.get_future();
+  ASSERT_EQ(report.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(report.get(), 2u);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+  EXPECT_EQ(log(), "378 1\n378 0\n378 1\n378 0\n");
+  WinLineGuard::ReleaseNow();
+  EXPECT_EQ(log(), "378 1\n378 0\n378 1\n378 0\n") << "nothing is keyed any more";
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ void MediaPlayer::save() {
   if (!FileName.empty()) check(device_.save(FileName));
 }
 
+uint32_t MediaPlayer::lengthMs() {
+  uint32_t ms = 0;
+  if (device_.length(ms) != 0) return 0;
+  return ms;
+}
+
 uint8_t MediaPlayer::mode() {
   uint8_t mode = kModeNotReady;
   if (device_.mode(mode) != 0) return kModeNotReady;

@@ -30,6 +30,8 @@ class MediaPlayer {
   void save();
   // Not ready when no mode can be had; the result code is not examined.
   uint8_t mode();
+  // How long the open element plays, in milliseconds; 0 when the device cannot tell.
+  uint32_t lengthMs();
 
   bool isOpen() const { return open_; }
 

@@ -65,14 +65,34 @@ void PhraseController::PlayPhrase(int slot) {
     const std::string file = PhraseFileName(slot);
     if (!files_.exists(file)) return;
     checkReadable(file);
-    ptt_.PttOn();
-    applyIfMixer(mixer_.MixerTransmit);
     player_.FileName = file;
-    player_.open();
-    player_.play();
+    keyAndPlay();
     if (settings_.chAutoRepeat.ticked()) RepeatArmed = 1;
     TimerAuto.setEnabled(false);
   });
+}
+
+void PhraseController::keyAndPlay() {
+  ptt_.PttOn();
+  ++keying_;
+  limitKeying(0);  // should the open hang, the line is not left keyed for long
+  applyIfMixer(mixer_.MixerTransmit);
+  player_.open();
+  limitKeying(player_.lengthMs());
+  player_.play();
+}
+
+void PhraseController::limitKeying(int64_t phrase_ms) {
+  ptt_.limitKeying(phrase_ms + kWatchdogSlackMs, keying_);
+}
+
+void PhraseController::watchdogReleased(uint64_t keying) {
+  if (keying != keying_) return;
+  ptt_.releaseLine();
+  const std::string phrase = player_.FileName;
+  StopAll();
+  throw Error("Передатчик отпущен сторожевым таймером: фраза " + phrase +
+              " звучала дольше, чем длится, и воспроизведение остановлено");
 }
 
 std::string PhraseController::copyTemplateFor(const std::string& phrase) {
@@ -179,10 +199,7 @@ void PhraseController::TimerAutoTimer() {
   try {
     guarded([&] {
       checkReadable(player_.FileName);
-      ptt_.PttOn();
-      applyIfMixer(mixer_.MixerTransmit);
-      player_.open();
-      player_.play();
+      keyAndPlay();
       TimerAuto.setEnabled(false);
     });
   } catch (...) {

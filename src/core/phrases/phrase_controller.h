@@ -23,6 +23,8 @@ class PhraseUi {
 };
 
 inline constexpr int kModalYes = 6;
+// How much longer than its phrase a keying may last before the watchdog releases it.
+inline constexpr int64_t kWatchdogSlackMs = 2000;
 inline constexpr const char* kTemplateFile = "signature.wav";
 
 // "F1.wav" to "F4.wav".
@@ -52,6 +54,10 @@ class PhraseController {
   void StopAll();
   void TimerTimer();
   void TimerAutoTimer();
+  // The guard released the transmitter because keying `keying` outlasted its phrase: the
+  // phrase stops and the operator learns why (raised as an error). A report about an
+  // earlier keying than the last is stale and ignored.
+  void watchdogReleased(uint64_t keying);
 
   bool Recording = false;
   bool StopBusy = false;
@@ -69,6 +75,10 @@ class PhraseController {
   // A new file beside the phrase holding a copy of the template; returns its name.
   std::string copyTemplateFor(const std::string& phrase);
   void finishRecording();
+  // Keys the line for the player's file and plays it, with the watchdog's limit: the
+  // phrase's length once the device has opened it, none of it before.
+  void keyAndPlay();
+  void limitKeying(int64_t phrase_ms);
   void discardRecording() noexcept;
   // The poll's release after playback ended; retried on every tick until it succeeds, and
   // reported once.
@@ -85,6 +95,7 @@ class PhraseController {
   std::string recording_phrase_;  // the phrase the running recording is to replace
   bool release_due_ = false;
   bool release_reported_ = false;
+  uint64_t keying_ = 0;  // counts the keyings for phrases
 };
 
 }  // namespace kelvado

@@ -37,6 +37,9 @@ class WaveAudioDevice {
   virtual uint32_t save(const std::string& file) = 0;
   // The current mode; an error code and no mode when nothing is open.
   virtual uint32_t mode(uint8_t& mode) = 0;
+  // How long the open element plays, in milliseconds (MCI_STATUS_LENGTH with the time
+  // format in milliseconds); an error code and no length when nothing is open.
+  virtual uint32_t length(uint32_t& ms) = 0;
   // The device's text for an error code, if it has one.
   virtual std::optional<std::string> errorText(uint32_t code) = 0;
 };

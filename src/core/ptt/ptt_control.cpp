@@ -4,7 +4,16 @@
 
 namespace kelvado {
 
+PttControl::LineChange::LineChange(PttControl& ptt) : ptt_(ptt) {
+  if (ptt_.changes_++ == 0) ptt_.guard_.changing();
+}
+
+PttControl::LineChange::~LineChange() {
+  if (--ptt_.changes_ == 0) ptt_.guard_.changed(ptt_.keyedLines());
+}
+
 void PttControl::driveLine(bool keyed) {
+  const LineChange change(*this);
   if (settings_.serialMode()) {
     releaseParallelLeftBehind(std::nullopt);
     driveSerial(keyed);
@@ -12,6 +21,10 @@ void PttControl::driveLine(bool keyed) {
     releaseSerialLeftBehind();
     driveParallel(keyed);
   }
+}
+
+KeyedLines PttControl::keyedLines() const {
+  return KeyedLines{dtr_.released_level, rts_.released_level, keyed_parallel_};
 }
 
 void PttControl::driveSerial(bool keyed) {
@@ -35,6 +48,7 @@ void PttControl::driveSerialLine(SerialLine& line, bool selected, bool keyed) {
 }
 
 void PttControl::releaseSerialLeftBehind() noexcept {
+  const LineChange change(*this);
   for (SerialLine* line : {&dtr_, &rts_}) {
     if (line->released_level && serial_open_) (serial_.*line->set)(*line->released_level);
     line->released_level.reset();
@@ -56,7 +70,7 @@ void PttControl::driveParallel(bool keyed) {
   const uint8_t released = inverted ? mask : 0;
   io_.write(address, keyed != inverted ? mask : 0);
   if (keyed) {
-    keyed_parallel_ = KeyedParallel{address, released};
+    keyed_parallel_ = KeyedLines::Parallel{address, released};
   } else {
     keyed_parallel_.reset();
   }
@@ -64,6 +78,7 @@ void PttControl::driveParallel(bool keyed) {
 
 void PttControl::releaseParallelLeftBehind(std::optional<uint16_t> current_address) noexcept {
   if (!keyed_parallel_ || keyed_parallel_->address == current_address) return;
+  const LineChange change(*this);
   io_.write(keyed_parallel_->address, keyed_parallel_->released);
   keyed_parallel_.reset();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mixer/mixer_presets.h"
+#include "ptt/line_guard.h"
 #include "ptt/port_devices.h"
 #include "settings/settings_record.h"
 
@@ -15,8 +16,8 @@ namespace kelvado {
 class PttControl {
  public:
   PttControl(SettingsRecord& settings, SerialPortDevice& serial, IoPortDevice& io,
-             MixerPresets& mixer)
-      : settings_(settings), serial_(serial), io_(io), mixer_(mixer) {}
+             MixerPresets& mixer, LineGuard& guard)
+      : settings_(settings), serial_(serial), io_(io), mixer_(mixer), guard_(guard) {}
 
   void PttOn();
   // Releases the line, then applies the receive preset when chMixer is ticked.
@@ -41,18 +42,27 @@ class PttControl {
 
   const SerialPortChoice& serialPort() const { return port_; }
   bool serialPortOpen() const { return serial_open_; }
+  KeyedLines keyedLines() const;
+  // The keyed line is to be released within `ms` at the latest, or the guard releases it.
+  void limitKeying(int64_t ms, uint64_t keying) { guard_.limit(ms, keying); }
 
  private:
-  // The data byte last written keyed, and the byte that releases it.
-  struct KeyedParallel {
-    uint16_t address;
-    uint8_t released;
-  };
-
   // A serial line keyed last time, with the level that releases it.
   struct SerialLine {
     void (SerialPortDevice::*set)(bool asserted);
     std::optional<bool> released_level;  // set while the line is keyed
+  };
+
+  // Lets the guard know of a change of the lines while it lives: nested changes count once.
+  class LineChange {
+   public:
+    explicit LineChange(PttControl& ptt);
+    ~LineChange();
+    LineChange(const LineChange&) = delete;
+    LineChange& operator=(const LineChange&) = delete;
+
+   private:
+    PttControl& ptt_;
   };
 
   void driveLine(bool keyed);
@@ -68,11 +78,13 @@ class PttControl {
   SerialPortDevice& serial_;
   IoPortDevice& io_;
   MixerPresets& mixer_;
+  LineGuard& guard_;
   SerialPortChoice port_;  // COM2 until a port is chosen
   bool serial_open_ = false;
   SerialLine dtr_{&SerialPortDevice::setDtr, std::nullopt};
   SerialLine rts_{&SerialPortDevice::setRts, std::nullopt};
-  std::optional<KeyedParallel> keyed_parallel_;
+  std::optional<KeyedLines::Parallel> keyed_parallel_;
+  int changes_ = 0;  // LineChange nesting
 };
 
 }  // namespace kelvado

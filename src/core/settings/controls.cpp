@@ -53,7 +53,8 @@ void SpinEdit::focusLost() {
 bool SpinEdit::AcceptsKey(char32_t key) {
   if (key >= '0' && key <= '9') return true;
   if (key == '+' || key == '-' || key == '.' || key == ',') return true;
-  return key < 0x20 && key != '\r' && key != '\n';
+  // Control characters edit the text: Backspace, and Delete where a desktop gives it as DEL.
+  return (key < 0x20 || key == 0x7F) && key != '\r' && key != '\n';
 }
 
 }  // namespace kelvado

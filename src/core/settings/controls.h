@@ -102,7 +102,8 @@ class SpinEdit : public Control {
   void stepDown() { stepBy(-step_); }
   // Losing the focus: an out-of-range integer goes to the nearest bound; other text stays.
   void focusLost();
-  // The typing filter: digits, signs, decimal separators and control keys other than Enter.
+  // The typing filter: digits, signs, decimal separators and control keys (Delete among
+  // them) other than Enter.
   static bool AcceptsKey(char32_t key);
 
  private:

@@ -13,7 +13,7 @@ MainForm::MainForm(Devices devices, ShellUi& ui, FormWindow& window, ProfileStor
       player_(devices.wave),
       mixer_(devices.mixer),
       presets_(mixer_, devices.files),
-      ptt_(settings_, devices.serial, devices.io, presets_),
+      ptt_(settings_, devices.serial, devices.io, presets_, devices.guard),
       controller_(settings_, player_, ptt_, presets_, TimerAuto, *this, devices.files),
       hot_keys_(ui),
       storage_(settings_, window, profile) {
@@ -31,11 +31,21 @@ MainForm::~MainForm() {
   destroy();
 }
 
-void MainForm::guarded(const std::function<void()>& operation) {
+bool MainForm::guarded(const std::function<void()>& operation) {
   try {
     operation();
+    return true;
   } catch (const std::exception& error) {
-    ui_.showError(ErrorBoxText(error.what()));
+    report(error.what());
+    return false;
+  }
+}
+
+void MainForm::report(const std::string& error) {
+  if (session_ending_) {
+    ui_.logError(error);
+  } else {
+    ui_.showError(ErrorBoxText(error));
   }
 }
 
@@ -43,6 +53,7 @@ void MainForm::start() {
   FormCreate();
   showWindow();
   state_ = WindowState::ShownAtStart;
+  TimerHide.setEnabled(true);
 }
 
 // A step that fails is reported and the next one still runs: a bad colour in the settings
@@ -69,15 +80,16 @@ void MainForm::TimerHideTimer() {
 }
 
 void MainForm::showWindow() {
-  if (ui_.windowVisible()) return;
   // The window opens with what the settings file holds; a failed restore still shows it.
-  guarded([this] { storage_.onShowing(); });
+  // One already shown is only brought to the front.
+  if (!ui_.windowVisible()) guarded([this] { storage_.onShowing(); });
   ui_.showWindow();
   state_ = WindowState::Shown;
 }
 
 bool MainForm::closeRequest() {
-  guarded([this] { storage_.onCloseQuery(); });
+  const bool saved = guarded([this] { storage_.onCloseQuery(); });
+  if (!saved && ui_.windowVisible()) return false;
   return FormClose();
 }
 
@@ -93,18 +105,26 @@ bool MainForm::FormClose() {
 
 void MainForm::endSession() {
   if (state_ == WindowState::Ending) return;
+  session_ending_ = true;
+  state_ = WindowState::Ending;
+  finishWork();
   guarded([this] { storage_.onCloseQuery(); });
   if (ui_.windowVisible()) ui_.hideWindow();
-  endProgram();
+  guarded([this] { ptt_.ClosePortDriver(); });
+  ui_.quit();
 }
 
 // Each step runs even when one before it failed: the program always ends, and the
 // transmitter is never left keyed.
+void MainForm::finishWork() {
+  guarded([this] { controller_.StopAll(); });
+  ptt_.releaseLine();
+  if (presets_.deviceCount() >= 1) guarded([this] { presets_.savePresets(); });
+}
+
 void MainForm::endProgram() {
   state_ = WindowState::Ending;
-  guarded([this] { controller_.StopAll(); });
-  if (presets_.deviceCount() >= 1) guarded([this] { presets_.savePresets(); });
-  ptt_.releaseLine();
+  finishWork();
   guarded([this] { ptt_.ClosePortDriver(); });
   ui_.quit();
 }
@@ -118,6 +138,10 @@ void MainForm::destroy() {
   ui_.removeTrayIcon();
   ptt_.releaseLine();
   ptt_.CloseSerialPort();
+}
+
+void MainForm::watchdogReleased(uint64_t keying) {
+  guarded([this, keying] { controller_.watchdogReleased(keying); });
 }
 
 void MainForm::TrayIconClick(MouseButton button, int x, int y) {

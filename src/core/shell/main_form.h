@@ -9,6 +9,7 @@
 #include "mixer/mixer_presets.h"
 #include "phrases/media_player.h"
 #include "phrases/phrase_controller.h"
+#include "ptt/line_guard.h"
 #include "ptt/ptt_control.h"
 #include "settings/form_storage.h"
 #include "settings/settings_record.h"
@@ -25,6 +26,7 @@ struct Devices {
   IoPortDevice& io;
   MixerDevice& mixer;
   FileSystem& files;
+  LineGuard& guard;
 };
 
 // The main window's logic: it owns the player, ports, mixer, timers, hot keys, tray icon,
@@ -52,13 +54,18 @@ class MainForm : private PhraseUi {
   void FormCreate();
   void TimerHideTimer();
   // A close request (close box, Alt+F4, the exit command): saves, then hides a visible
-  // window or ends the program. True when the program is ending.
+  // window or ends the program. A visible window whose settings could not be saved stays
+  // shown, with the operator's edits. True when the program is ending.
   bool closeRequest();
   // The close handler proper, after the storage has saved: hides or ends the program.
   bool FormClose();
-  // Releases the transmitter and saves what is to be saved, without the window's save;
-  // for a session that ends while the program runs (logout, SIGTERM).
+  // The session ends (logout, shutdown, SIGTERM): ends the program in order without waiting
+  // for the operator. A recording is saved and the transmitter released first, then the
+  // presets and the settings are written; errors go to the log, never to a box.
   void endSession();
+
+  // The line guard released keying `keying` at its limit; called on the event loop.
+  void watchdogReleased(uint64_t keying);
 
   // Tray icon and menu; menuClick runs the handler of the named entry.
   void TrayIconClick(MouseButton button, int x, int y);
@@ -112,15 +119,18 @@ class MainForm : private PhraseUi {
   // The three timers, for the front end to run: 55 ms poll, repeat delay, start-up hide.
   kelvado::Timer Timer{55, true};
   kelvado::Timer TimerAuto{0, false};
-  kelvado::Timer TimerHide{500, true};
+  // Starts once the window is shown, so that it hides 500 ms later whatever ran before.
+  kelvado::Timer TimerHide{500, false};
 
  private:
   // PhraseUi
   int confirmRecord() override { return ui_.showConfirmDialog(); }
   void showTrayIcon(int index) override { ui_.showTrayIcon(index); }
 
-  // Runs an operation started by an event; an error reaches the error box.
-  void guarded(const std::function<void()>& operation);
+  // Runs an operation started by an event; an error reaches the error box (the log while
+  // the session ends). False when it failed.
+  bool guarded(const std::function<void()>& operation);
+  void report(const std::string& error);
   void play(int slot);
   void record(int slot);
   void stop();
@@ -128,6 +138,8 @@ class MainForm : private PhraseUi {
   void EnableRecorder();
   void setRecorderEntries(bool enabled);
   void showWindow();
+  // Stops, saves a recording and releases the line, then writes the presets.
+  void finishWork();
   void endProgram();
 
   ShellUi& ui_;
@@ -141,6 +153,7 @@ class MainForm : private PhraseUi {
   PopupMenu menu_;
   FormStorage storage_;
   WindowState state_ = WindowState::ShownAtStart;
+  bool session_ending_ = false;
   bool destroyed_ = false;
 };
 

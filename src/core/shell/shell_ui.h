@@ -26,7 +26,8 @@ class ShellUi {
   // The menu model changed (enabled or checked states): redraw it.
   virtual void menuChanged() = 0;
 
-  // The main (settings) window.
+  // The main (settings) window. Showing a window already shown raises and activates it,
+  // also out of a minimised state.
   virtual void showWindow() = 0;
   virtual void hideWindow() = 0;
   virtual bool windowVisible() = 0;
@@ -37,6 +38,8 @@ class ShellUi {
   virtual void showAboutDialog() = 0;
   // The error message box: caption "Кельвадо", stop icon, OK.
   virtual void showError(const std::string& text) = 0;
+  // An error met while the session ends, when no box may hold the exit up: the log.
+  virtual void logError(const std::string& text) = 0;
 
   // Ends the application's message loop.
   virtual void quit() = 0;

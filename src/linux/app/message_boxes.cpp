@@ -1,5 +1,6 @@
 #include "message_boxes.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include "shell/error_text.h"
@@ -8,20 +9,26 @@
 namespace kelvado::qt {
 namespace {
 
-void ShowBox(QMessageBox::Icon icon, const QString& text) {
-  QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok);
-  box.setWindowModality(Qt::ApplicationModal);
+void ShowBox(QMessageBox::Icon icon, const QString& text, QWidget* owner) {
+  QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, owner);
+  // Modal to the window alone: a box modal to the whole program would block the tray icon.
+  box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
   box.exec();
 }
 
 }  // namespace
 
-void ShowErrorBox(const QString& text) {
-  ShowBox(QMessageBox::Critical, text);
+QWidget& ModalOwner(QWidget& window) {
+  QWidget* open = QApplication::activeModalWidget();
+  return open ? *open : window;
+}
+
+void ShowErrorBox(const QString& text, QWidget& owner) {
+  ShowBox(QMessageBox::Critical, text, &ModalOwner(owner));
 }
 
 void ShowAlreadyRunningBox() {
-  ShowBox(QMessageBox::Information, QString::fromUtf8(kAlreadyRunningText));
+  ShowBox(QMessageBox::Information, QString::fromUtf8(kAlreadyRunningText), nullptr);
 }
 
 }  // namespace kelvado::qt

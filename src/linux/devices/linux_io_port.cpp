@@ -57,6 +57,11 @@ void LinuxIoPort::write(uint16_t port, uint8_t value) {
   writeDirect(port, value);
 }
 
+int LinuxIoPort::claimedDescriptor(uint16_t address) const {
+  const auto found = claimed_.find(address);
+  return found == claimed_.end() ? -1 : found->second.get();
+}
+
 int LinuxIoPort::claimedPort(uint16_t address) {
   if (const auto found = claimed_.find(address); found != claimed_.end()) {
     return found->second.get();

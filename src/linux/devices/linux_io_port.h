@@ -30,6 +30,11 @@ class LinuxIoPort : public IoPortDevice {
   void close() override;
   void write(uint16_t port, uint8_t value) override;
 
+  // How a byte reaches `address` now: the claimed ppdev descriptor (-1 for none), or direct
+  // port I/O the kernel granted. For releasing the lines from elsewhere.
+  int claimedDescriptor(uint16_t address) const;
+  bool writesDirectly(uint16_t address) const { return direct_.contains(address); }
+
  private:
   // The claimed ppdev descriptor for the port at `address`; -1 when there is none.
   int claimedPort(uint16_t address);

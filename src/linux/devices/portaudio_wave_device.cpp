@@ -97,6 +97,12 @@ uint32_t PortAudioWaveDevice::mode(uint8_t& mode) {
   return 0;
 }
 
+uint32_t PortAudioWaveDevice::length(uint32_t& ms) {
+  if (!element_) return kWaveNoDeviceOpen;
+  ms = static_cast<uint32_t>(element_->frames() * 1000 / static_cast<size_t>(element_->sampleRate));
+  return 0;
+}
+
 std::optional<std::string> PortAudioWaveDevice::errorText(uint32_t code) {
   return WaveErrorText(code, named_file_);
 }

@@ -35,6 +35,7 @@ class PortAudioWaveDevice : public WaveAudioDevice {
   // Stops first, so a recording is saved whole.
   uint32_t save(const std::string& file) override;
   uint32_t mode(uint8_t& mode) override;
+  uint32_t length(uint32_t& ms) override;
   std::optional<std::string> errorText(uint32_t code) override;
 
  private:

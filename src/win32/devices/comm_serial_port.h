@@ -30,6 +30,10 @@ class CommSerialPort : public SerialPortDevice {
   // the program dies, and offer no setting to keep them: nothing to do.
   void setDropLinesOnClose(bool) override {}
 
+  // The open port's handle, INVALID_HANDLE_VALUE when closed: for releasing the lines from
+  // elsewhere.
+  HANDLE handle() const { return handle_; }
+
  private:
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };

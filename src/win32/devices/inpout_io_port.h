@@ -23,11 +23,14 @@ class InpOutIoPort : public IoPortDevice {
 
   bool ready() const { return out32_ != nullptr; }
 
+  // Writes one byte to one port: the library's Out32 while it is open, else null. For
+  // releasing the lines from elsewhere.
+  using Out32 = void(__stdcall*)(short port, short data);
+  Out32 out32() const { return out32_; }
+
   static constexpr const wchar_t* kLibrary = L"inpoutx64.dll";
 
  private:
-  using Out32 = void(__stdcall*)(short port, short data);
-
   const wchar_t* library_name_;
   HMODULE library_ = nullptr;
   Out32 out32_ = nullptr;

@@ -109,6 +109,16 @@ uint32_t MciWaveDevice::mode(uint8_t& mode) {
   return result;
 }
 
+uint32_t MciWaveDevice::length(uint32_t& ms) {
+  MCI_STATUS_PARMS parameters = {};
+  parameters.dwCallback = Callback(callback_window_);
+  parameters.dwItem = MCI_STATUS_LENGTH;
+  const MCIERROR result = mciSendCommandW(device_, MCI_STATUS, MCI_WAIT | MCI_STATUS_ITEM,
+                                          reinterpret_cast<DWORD_PTR>(&parameters));
+  if (result == 0) ms = static_cast<uint32_t>(parameters.dwReturn);
+  return result;
+}
+
 std::optional<std::string> MciWaveDevice::errorText(uint32_t code) {
   wchar_t text[MAXERRORLENGTH] = {};
   if (!mciGetErrorStringW(code, text, MAXERRORLENGTH)) return std::nullopt;

@@ -33,6 +33,8 @@ class MciWaveDevice : public WaveAudioDevice {
   uint32_t stop() override;
   uint32_t save(const std::string& file) override;
   uint32_t mode(uint8_t& mode) override;
+  // MCI_STATUS_LENGTH in the device's own time format, milliseconds.
+  uint32_t length(uint32_t& ms) override;
   // mciGetErrorString's text for the code.
   std::optional<std::string> errorText(uint32_t code) override;
 

@@ -13,6 +13,7 @@
 #include "devices/profile_api_store.h"
 #include "devices/settings_location.h"
 #include "devices/wave_mixer_device.h"
+#include "devices/win_line_guard.h"
 #include "files/win_file_system.h"
 #include "program/single_instance.h"
 #include "program/win_shell_ui.h"
@@ -64,10 +65,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   ProfileApiStore profile(files, PrepareSettingsFile(files, SystemSettingsFolders()));
 
   SettingsWindow window;
+  // The watchdog's report reaches the main form on the event loop, whenever that runs.
+  WinLineGuard guard(serial, io, [hwnd = window.hwnd()](uint64_t keying) {
+    PostMessageW(hwnd, SettingsWindow::kWatchdogReleased, static_cast<WPARAM>(keying), 0);
+  });
+  WinLineGuard::InstallEmergencyRelease();
   WinShellUi ui(window);
   std::unique_ptr<MainForm> form;
   try {
-    form = std::make_unique<MainForm>(Devices{wave, serial, io, mixer, files}, ui,
+    form = std::make_unique<MainForm>(Devices{wave, serial, io, mixer, files, guard}, ui,
                                       window.formWindow(), profile);
   } catch (const Error& error) {
     ReportStartupFailure(error);
@@ -75,6 +81,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   ui.attach(*form);
   window.bind(form->settings(), MainFormHandlers(*form));
+  window.onWatchdogReleased = [&form](uint64_t keying) { form->watchdogReleased(keying); };
   // Windows may end the process once this returns: everything is released inside it.
   window.onEndSession = [&form] {
     form->endSession();

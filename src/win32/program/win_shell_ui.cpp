@@ -1,7 +1,10 @@
 #include "program/win_shell_ui.h"
 
+#include <cstdio>
+
 #include "dialogs/dialog_descriptions.h"
 #include "ui/modal.h"
+#include "winapi/wide_text.h"
 
 namespace kelvado::win32 {
 
@@ -40,7 +43,7 @@ void WinShellUi::popupMenu(int x, int y) {
 }
 
 void WinShellUi::showWindow() {
-  ShowWindow(window_.hwnd(), SW_SHOW);
+  ShowWindow(window_.hwnd(), IsIconic(window_.hwnd()) ? SW_RESTORE : SW_SHOW);
   SetForegroundWindow(window_.hwnd());
 }
 
@@ -62,6 +65,12 @@ void WinShellUi::showAboutDialog() {
 
 void WinShellUi::showError(const std::string& text) {
   ShowErrorBox(text);
+}
+
+void WinShellUi::logError(const std::string& text) {
+  std::fprintf(stderr, "kelvado: %s\n", text.c_str());
+  std::fflush(stderr);
+  OutputDebugStringW(Widen("kelvado: " + text).c_str());
 }
 
 void WinShellUi::quit() {

@@ -30,6 +30,8 @@ class WinShellUi : public ShellUi {
   int showConfirmDialog() override;
   void showAboutDialog() override;
   void showError(const std::string& text) override;
+  // The standard error stream, where a caller catches it, and the debugger's output.
+  void logError(const std::string& text) override;
   void quit() override;
 
  private:

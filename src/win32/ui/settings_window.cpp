@@ -87,6 +87,9 @@ LRESULT SettingsWindow::onMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_HOTKEY:
       if (onHotKey) onHotKey(static_cast<int>(wparam));
       return 0;
+    case kWatchdogReleased:
+      if (onWatchdogReleased) onWatchdogReleased(static_cast<uint64_t>(wparam));
+      return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:

@@ -25,6 +25,9 @@ class SettingsWindow : public FormWnd {
   void bind(SettingsRecord& record, SettingsHandlers handlers);
 
   std::function<void(int id)> onHotKey;
+  // Posted here from the line guard's thread: the watchdog released keying `keying`.
+  static constexpr UINT kWatchdogReleased = WM_APP + 10;
+  std::function<void(uint64_t keying)> onWatchdogReleased;
   // The session ends (log-off, shut-down): the program must be done when this returns.
   std::function<void()> onEndSession;
 

@@ -53,9 +53,11 @@ void PressEnterIn(QMessageBox& box) {
   PressKeys(Display(), {"Return"});
 }
 
-TEST(MessageBoxes, ErrorBoxIsTheApplicationsModalStopBoxWithOk) {
+// Modal to the program's window only, so that the tray icon and its menu keep answering.
+TEST(MessageBoxes, ErrorBoxIsAStopBoxWithOkModalToTheWindow) {
   SeenBox seen;
-  WithBox([] { qt::ShowErrorBox(QStringLiteral("Cannot open file F1.wav.")); },
+  QWidget window;
+  WithBox([&] { qt::ShowErrorBox(QStringLiteral("Cannot open file F1.wav."), window); },
           [&](QMessageBox& box) {
             seen = Look(box);
             PressEnterIn(box);
@@ -64,7 +66,7 @@ TEST(MessageBoxes, ErrorBoxIsTheApplicationsModalStopBoxWithOk) {
   EXPECT_EQ(seen.text, QStringLiteral("Cannot open file F1.wav."));
   EXPECT_EQ(seen.icon, QMessageBox::Critical);
   EXPECT_EQ(seen.buttons, QMessageBox::Ok);
-  EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+  EXPECT_EQ(seen.modality, Qt::WindowModal);
 }
 
 TEST(MessageBoxes, SecondCopyIsToldTheKeyerRuns) {
@@ -94,7 +96,8 @@ TEST(MessageBoxes, TimersAndGlobalKeysActInsideTheBoxsLoop) {
     if (key_inside_box) QApplication::activeModalWidget()->close();
   });
   ASSERT_TRUE(keys.registerKey(8, 0x78));  // F9
-  WithBox([] { qt::ShowErrorBox(QStringLiteral("x")); }, [](QMessageBox&) {});
+  QWidget window;
+  WithBox([&] { qt::ShowErrorBox(QStringLiteral("x"), window); }, [](QMessageBox&) {});
   EXPECT_GT(ticks_inside_box, 0);
   EXPECT_TRUE(key_inside_box);
 }

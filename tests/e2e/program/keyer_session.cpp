@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,8 +79,7 @@ std::unique_ptr<ChildProcess> KeyerSession::launch(
       {"XDG_RUNTIME_DIR", scratch_ / "runtime"},
       {"LD_PRELOAD", KELVADO_LINE_RECORDER},
       {"KELVADO_LINE_LOG", scratch_ / "lines.log"},
-      {"KELVADO_FAKE_PORTS", std::string(kComOne) + "=" + com_one_.slavePath() + ";" + kUsbSerial +
-                                 "=" + usb_serial_.slavePath()},
+      {"KELVADO_FAKE_PORTS", fakePorts()},
   };
   for (const auto& [name, value] : changes) environment[name] = value;
   return std::make_unique<ChildProcess>(
@@ -88,8 +88,28 @@ std::unique_ptr<ChildProcess> KeyerSession::launch(
           .environment = environment, .directory = work_, .output = scratch_ / "program.log"});
 }
 
-Clock::duration KeyerSession::start() {
-  program_ = launch();
+std::string KeyerSession::fakePorts() const {
+  return std::string(kComOne) + "=" + com_one_.slavePath() + ";" + kUsbSerial + "=" +
+         usb_serial_.slavePath();
+}
+
+std::string KeyerSession::fakePortsWithParallel() const {
+  const std::string base_address = scratch_ / "base-addr";
+  std::ofstream(base_address) << "888\t0\n";
+  return fakePorts() +
+         ";/dev/parport0=/dev/null;/proc/sys/dev/parport/parport0/base-addr=" + base_address;
+}
+
+const std::string& KeyerSession::terminalOf(const std::string& port) const {
+  return port == kComOne ? com_one_.slavePath() : usb_serial_.slavePath();
+}
+
+void KeyerSession::begin(const std::map<std::string, std::string>& changes) {
+  program_ = launch(changes);
+}
+
+Clock::duration KeyerSession::start(const std::map<std::string, std::string>& changes) {
+  begin(changes);
   if (!WaitForWindow(display(), kSettingsTitle))
     throw std::runtime_error("no settings window at start:\n" + programOutput());
   const auto seen = Clock::now();
@@ -165,6 +185,24 @@ void KeyerSession::chooseMenuEntry(const std::string& name) const {
   press({"Return"});
 }
 
+void KeyerSession::answerErrorBox() const {
+  std::optional<std::string> box;
+  WaitUntil([&] {
+    for (const std::string& window : FindWindows(display(), "^Кельвадо$")) {
+      const std::optional<Rect> place = WindowGeometry(display(), window);
+      if (place && place->height > 2 * kTrayHostArea.height) box = window;  // not the icon
+    }
+    return box.has_value();
+  });
+  FocusWindow(display(), Must(box, "no error box"));
+  press({"Return"});
+  const bool closed = WaitUntil([&] {
+    const auto windows = FindWindows(display(), "^Кельвадо$");
+    return std::find(windows.begin(), windows.end(), *box) == windows.end();
+  });
+  if (!closed) throw std::runtime_error("the error box does not close");
+}
+
 std::string KeyerSession::openSettingsWindow() const {
   openTrayMenu();
   chooseMenuEntry("mnSetup");
@@ -224,6 +262,20 @@ std::vector<PttEdge> KeyerSession::pttEdges(const std::string& port) const {
 
 bool KeyerSession::serialPortOpen(const std::string& port) const {
   return ReadSerialLine(test::ReadLineLog(scratch_ / "lines.log"), program_->pid(), port).open;
+}
+
+std::vector<test::LineEvent> KeyerSession::lineEvents() const {
+  std::vector<test::LineEvent> events;
+  for (test::LineEvent& event : test::ReadLineLog(scratch_ / "lines.log"))
+    if (event.pid == program_->pid()) events.push_back(std::move(event));
+  return events;
+}
+
+std::vector<int> KeyerSession::parallelBytes() const {
+  std::vector<int> bytes;
+  for (const test::LineEvent& event : lineEvents())
+    if (event.call == "PPWDATA") bytes.push_back(std::stoi(event.field("value"), nullptr, 16));
+  return bytes;
 }
 
 }  // namespace kelvado::e2e

@@ -41,7 +41,17 @@ class KeyerSession {
   std::unique_ptr<ChildProcess> launch(const std::map<std::string, std::string>& changes = {});
   // Starts the program; returns once its start-up window has shown and hidden again, with the
   // time the window was seen.
-  Clock::duration start();
+  Clock::duration start(const std::map<std::string, std::string>& changes = {});
+  // Starts the program and returns at once.
+  void begin(const std::map<std::string, std::string>& changes = {});
+  // Ports the line recorder fakes (KELVADO_FAKE_PORTS), and the parallel port at 0x378
+  // (/dev/parport0) added to them.
+  std::string fakePorts() const;
+  std::string fakePortsWithParallel() const;
+  // The pseudo terminal standing in for a serial port.
+  const std::string& terminalOf(const std::string& port) const;
+  // The X server ends under the program.
+  void endDisplay() { desktop_.endServer(); }
   ChildProcess& program() { return *program_; }
 
   // The operator's keys and mouse.
@@ -54,6 +64,8 @@ class KeyerSession {
   // highlighting goes as far as the arrow keys.
   void highlightMenuEntry(const std::string& name) const;
   void chooseMenuEntry(const std::string& name) const;
+  // Answers the program's error box with Enter, once it shows, and waits until it is gone.
+  void answerErrorBox() const;
   // The settings window, once shown and drawn; through the tray menu.
   std::string settingsWindow() const;
   std::string openSettingsWindow() const;
@@ -73,6 +85,10 @@ class KeyerSession {
   // The PTT edges the program made so far on a serial port, and whether it holds it now.
   std::vector<PttEdge> pttEdges(const std::string& port = kComOne) const;
   bool serialPortOpen(const std::string& port = kComOne) const;
+  // The bytes the program wrote to the parallel port's data lines, in order.
+  std::vector<int> parallelBytes() const;
+  // Every line call the program made, as the line recorder logged it.
+  std::vector<test::LineEvent> lineEvents() const;
 
  private:
   TempDirectory scratch_;

@@ -75,6 +75,11 @@ void VirtualDesktop::stopTrayHost() {
   tray_host_.reset();
 }
 
+void VirtualDesktop::endServer() {
+  stopTrayHost();
+  server_->stop(SIGTERM);
+}
+
 bool VirtualDesktop::trayHostRunning() const {
   return tray_host_ != nullptr;
 }

@@ -23,6 +23,8 @@ class VirtualDesktop {
   void startTrayHost();
   void stopTrayHost();
   bool trayHostRunning() const;
+  // The X server goes away under its clients, as at a logout without a session manager.
+  void endServer();
 
  private:
   std::string log_directory_;

@@ -25,7 +25,7 @@ void WhenModal(std::function<void(QWidget&)> act) {
 }
 
 void Press(QWidget& dialog, Qt::Key key) {
-  QWidget* focused = QApplication::focusWidget();
+  QWidget* focused = dialog.focusWidget();
   QTest::keyClick(focused ? focused : &dialog, key);
 }
 
@@ -41,7 +41,9 @@ struct Case {
 class FormDialogTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FormDialogTest, GivesTheResultOfTheOperatorsAnswer) {
-  FormDialog dialog(GetParam().describe());
+  QWidget window;
+  FormDialog dialog(GetParam().describe(), window);
+  EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);  // the tray icon stays live
   WhenModal([answer = GetParam().answer](QWidget& modal) {
     switch (answer) {
       case Answer::Enter:
@@ -72,27 +74,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(RunDialogTest, ASecondRequestOpensItsOwnDialogAndEachGetsItsOwnAnswer) {
+  QWidget window;
   int inner = -1;
-  WhenModal([&inner](QWidget& outer) {
+  WhenModal([&inner, &window](QWidget& outer) {
     const QPointer<QWidget> first(&outer);
     WhenModal([first](QWidget& second) {
       EXPECT_NE(&second, first.data());
       Press(second, Qt::Key_Return);
     });
-    inner = RunConfirmDialog();
+    inner = RunConfirmDialog(window);
     ASSERT_TRUE(first) << "the first dialog outlives the second";
     Press(*first, Qt::Key_Escape);
   });
-  const int outer = RunConfirmDialog();
+  const int outer = RunConfirmDialog(window);
   EXPECT_EQ(inner, kModalYes);
   EXPECT_EQ(outer, kModalCancel);
-  for (QWidget* window : QApplication::topLevelWidgets())
-    EXPECT_NE(window->objectName(), QStringLiteral("fmConfirm")) << "each dialog is destroyed";
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_NE(top->objectName(), QStringLiteral("fmConfirm")) << "each dialog is destroyed";
 }
 
 TEST(RunDialogTest, TheAboutDialogEndsWithItsButton) {
+  QWidget window;
   WhenModal([](QWidget& about) { Press(about, Qt::Key_Return); });
-  RunAboutDialog();
+  RunAboutDialog(window);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
   kelvado::SettingsRecord record;
   kelvado::qt::SettingsWindow settings;
   settings.bind(record, {});
-  kelvado::qt::FormDialog about(kelvado::AboutDialog());
-  kelvado::qt::FormDialog confirm(kelvado::ConfirmDialog());
+  kelvado::qt::FormDialog about(kelvado::AboutDialog(), settings);
+  kelvado::qt::FormDialog confirm(kelvado::ConfirmDialog(), settings);
   const bool saved = Save(settings, folder, "settings-window.png") &&
                      Save(about, folder, "about-dialog.png") &&
                      Save(confirm, folder, "confirm-dialog.png");

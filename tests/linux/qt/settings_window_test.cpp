@@ -62,6 +62,17 @@ class SettingsWindowTest : public ::testing::Test {
   std::map<std::string, int> calls;
 };
 
+// A fixed-size window with the system menu, minimize and maximize boxes; the taskbar names
+// the program.
+TEST_F(SettingsWindowTest, FrameHasItsBoxesAndTheTaskbarNamesTheProgram) {
+  const Qt::WindowFlags flags = window.windowFlags();
+  for (Qt::WindowType box : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                             Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+    EXPECT_TRUE(flags & box) << box;
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Настройки"));
+  EXPECT_EQ(window.windowIconText(), QStringLiteral("Кельвадо"));
+}
+
 TEST_F(SettingsWindowTest, TabStopsAtListsSpinEditsTheSelectedOptionsAndTheSaveButton) {
   EXPECT_EQ(tabChain(), kelvado::test::kSettingsTabChain);
   record.rgRTS.setSelected(true);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -44,6 +46,18 @@ TEST_F(SpinEditTest, TypingKeepsOnlyTheAcceptedCharacters) {
   EXPECT_EQ(edit->text(), QStringLiteral("12,-+.3"));
   EXPECT_EQ(model.text(), "12,-+.3");
   EXPECT_EQ(model.Value(), 100) << "not an integer: the minimum";
+}
+
+// Desktops give the Delete key the text DEL (U+007F); it deletes, as on any edit field.
+TEST_F(SpinEditTest, DeleteAndBackspaceEdit) {
+  type("350");
+  edit->findChild<QLineEdit*>()->setCursorPosition(0);
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+  QApplication::sendEvent(edit, &del);
+  EXPECT_EQ(model.text(), "50");
+  edit->findChild<QLineEdit*>()->setCursorPosition(2);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(model.text(), "5");
 }
 
 TEST_F(SpinEditTest, PastingIsNotFiltered) {

@@ -37,7 +37,8 @@ Qt::WindowFlags FrameFlags(BorderStyle border, Qt::WindowType windowType) {
       Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   if (border == BorderStyle::ToolWindow) return Qt::Tool | common;
   const Qt::WindowType type = windowType == Qt::Dialog ? Qt::Dialog : Qt::Window;
-  return type | common | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
+  return type | common | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+         Qt::WindowMaximizeButtonHint;
 }
 
 Qt::FocusPolicy FocusPolicyOf(FocusTaking taking) {

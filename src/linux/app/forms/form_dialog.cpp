@@ -5,11 +5,14 @@
 #include "dialogs/dialog_descriptions.h"
 #include "form_builder.h"
 #include "form_metrics.h"
+#include "message_boxes.h"
 
 namespace kelvado::qt {
 
-FormDialog::FormDialog(const FormDescription& form) {
+FormDialog::FormDialog(const FormDescription& form, QWidget& window) : QDialog(&window) {
   BuildForm(form, *this, ScreenPixelsPerInch());
+  // Modal to the window alone: a dialog modal to the whole program would block the tray icon.
+  setWindowModality(Qt::WindowModal);
   for (const WidgetDescription& widget : form.widgets) {
     if (widget.modalResult == 0) continue;
     auto* button = findChild<QPushButton*>(QString::fromStdString(widget.name));
@@ -22,13 +25,13 @@ void FormDialog::reject() {
   done(kModalCancel);
 }
 
-int RunConfirmDialog() {
-  FormDialog dialog(ConfirmDialog());
+int RunConfirmDialog(QWidget& window) {
+  FormDialog dialog(ConfirmDialog(), ModalOwner(window));
   return dialog.exec();
 }
 
-void RunAboutDialog() {
-  FormDialog dialog(AboutDialog());
+void RunAboutDialog(QWidget& window) {
+  FormDialog dialog(AboutDialog(), ModalOwner(window));
   dialog.exec();
 }
 

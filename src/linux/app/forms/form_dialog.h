@@ -11,15 +11,16 @@ namespace kelvado::qt {
 // kModalCancel.
 class FormDialog : public QDialog {
  public:
-  explicit FormDialog(const FormDescription& form);
+  FormDialog(const FormDescription& form, QWidget& window);
 
   void reject() override;
 };
 
-// Each call creates its own dialog without an owner, runs it modally in a nested event loop
-// (timers, global keys and the tray keep working), destroys it and gives its modal result.
-// A call made while another dialog is open opens a second one over it.
-int RunConfirmDialog();
-void RunAboutDialog();
+// Each call creates its own dialog, runs it in a nested event loop modal to the program's
+// window (timers, global keys, the tray icon and its menu keep working), destroys it and
+// gives its modal result. A call made while another dialog is open opens a second one over
+// it.
+int RunConfirmDialog(QWidget& window);
+void RunAboutDialog(QWidget& window);
 
 }  // namespace kelvado::qt

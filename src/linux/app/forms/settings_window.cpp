@@ -11,12 +11,15 @@
 #include "form_metrics.h"
 #include "settings/form_colors.h"
 #include "settings/form_description.h"
+#include "shell/popup_menu.h"
 
 namespace kelvado::qt {
 SettingsWindow::SettingsWindow()
     : formWindow_(*this, kClBtnFace, DescribedFormFont(SettingsForm().font)) {
   BuildForm(SettingsForm(), *this, ScreenPixelsPerInch());
   formWindow_.setColor(kClBtnFace);
+  // The taskbar names the program, while the title bar names the window.
+  setWindowIconText(QString::fromUtf8(kApplicationTitle));
 }
 
 SettingsWindow::~SettingsWindow() {

@@ -1,6 +1,7 @@
 // Кельвадо: the voice keyer's Linux program.
 #include <QApplication>
 #include <QMessageBox>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -8,12 +9,14 @@
 #include "common/error.h"
 #include "devices/alsa_mixer_device.h"
 #include "devices/linux_io_port.h"
+#include "devices/linux_line_guard.h"
 #include "devices/portaudio_wave_device.h"
 #include "devices/termios_serial_port.h"
 #include "files/posix_file_system.h"
 #include "message_boxes.h"
 #include "program/paths.h"
 #include "program/qt_shell_ui.h"
+#include "program/test_hooks.h"
 #include "program/timer_driver.h"
 #include "program/unix_signals.h"
 #include "settings/ini_profile.h"
@@ -66,14 +69,20 @@ int main(int argc, char** argv) {
   kelvado::LinuxIoPort io;
   kelvado::AlsaMixerDevice mixer;
   kelvado::PosixFileSystem files;
+  std::unique_ptr<kelvado::MainForm> form;
+  // The watchdog's report reaches the main form on the event loop, whenever that runs.
+  kelvado::LinuxLineGuard guard(serial, io, [&app, &form](uint64_t keying) {
+    QMetaObject::invokeMethod(
+        &app, [&form, keying] { form->watchdogReleased(keying); }, Qt::QueuedConnection);
+  });
+  kelvado::LinuxLineGuard::InstallEmergencyRelease();
   kelvado::IniProfile profile(files, kelvado::qt::SettingsFile().toStdString());
 
   kelvado::qt::SettingsWindow window;
   kelvado::qt::QtShellUi ui(window);
-  std::unique_ptr<kelvado::MainForm> form;
   try {
-    form = std::make_unique<kelvado::MainForm>(kelvado::Devices{wave, serial, io, mixer, files}, ui,
-                                               window.formWindow(), profile);
+    form = std::make_unique<kelvado::MainForm>(
+        kelvado::Devices{wave, serial, io, mixer, files, guard}, ui, window.formWindow(), profile);
   } catch (const kelvado::Error& error) {
     ReportStartupFailure(error);
     return 1;
@@ -84,8 +93,17 @@ int main(int argc, char** argv) {
   kelvado::qt::TimerDriver poll(form->Timer);
   kelvado::qt::TimerDriver repeat(form->TimerAuto);
   kelvado::qt::TimerDriver hide(form->TimerHide);
-  // Logout, SIGTERM and SIGINT end the program as the exit command does.
-  kelvado::qt::UnixSignals end_signals([&form] { form->endSession(); });
+  // Logout, SIGTERM and SIGINT end the session in order.
+  const auto end_session = [&form] { form->endSession(); };
+  kelvado::qt::UnixSignals unix_signals({
+      {SIGTERM, end_session},
+      {SIGINT, end_session},
+      {SIGHUP, end_session},
+#ifdef KELVADO_TEST_HOOKS
+      // Tests block the event loop as a hung call would.
+      {SIGUSR1, kelvado::qt::BlockEventLoopForTests},
+#endif
+  });
   QObject::connect(&app, &QGuiApplication::commitDataRequest, [&form] { form->endSession(); });
 
   form->start();

@@ -1,6 +1,7 @@
 #include "program/qt_shell_ui.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 
 #include "form_dialog.h"
 #include "message_boxes.h"
@@ -46,6 +47,7 @@ void QtShellUi::menuChanged() {
 }
 
 void QtShellUi::showWindow() {
+  window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
   window_.show();
   window_.raise();
   window_.activateWindow();
@@ -60,15 +62,21 @@ bool QtShellUi::windowVisible() {
 }
 
 int QtShellUi::showConfirmDialog() {
-  return RunConfirmDialog();
+  return RunConfirmDialog(window_);
 }
 
 void QtShellUi::showAboutDialog() {
-  RunAboutDialog();
+  RunAboutDialog(window_);
 }
 
 void QtShellUi::showError(const std::string& text) {
-  ShowErrorBox(QString::fromStdString(text));
+  ShowErrorBox(QString::fromStdString(text), window_);
+}
+
+// Standard error reaches the journal for a program started from the desktop's menu.
+void QtShellUi::logError(const std::string& text) {
+  std::fprintf(stderr, "kelvado: %s\n", text.c_str());
+  std::fflush(stderr);
 }
 
 void QtShellUi::quit() {

@@ -31,6 +31,7 @@ class QtShellUi : public ShellUi {
   int showConfirmDialog() override;
   void showAboutDialog() override;
   void showError(const std::string& text) override;
+  void logError(const std::string& text) override;
   void quit() override;
 
  private:

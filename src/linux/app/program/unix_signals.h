@@ -2,21 +2,23 @@
 
 #include <QSocketNotifier>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace kelvado::qt {
 
-// Turns SIGTERM, SIGINT and SIGHUP into a call on the event loop's thread, so the program
-// ends in order (settings and presets saved, transmitter released) however it is told to.
+// Turns signals into calls on the event loop's thread: SIGTERM, SIGINT and SIGHUP end the
+// program in order (settings and presets saved, transmitter released) however it is told to.
+// One object for the process.
 class UnixSignals {
  public:
-  explicit UnixSignals(std::function<void()> on_signal);
+  explicit UnixSignals(std::map<int, std::function<void()>> handlers);
   ~UnixSignals();
   UnixSignals(const UnixSignals&) = delete;
   UnixSignals& operator=(const UnixSignals&) = delete;
 
  private:
-  std::function<void()> on_signal_;
+  std::map<int, std::function<void()>> handlers_;
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 
