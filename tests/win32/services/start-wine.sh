@@ -66,3 +66,5 @@ if [ ! -f "$dir/prefix.done" ]; then
     >>"$dir/wine.log" 2>&1 || fail "the X11 settings were refused"
   touch "$dir/prefix.done"
 fi
+# The prefix's services run from here, apart from every test's output.
+setsid timeout 60 wineboot </dev/null >>"$dir/wine.log" 2>&1 || fail "the Wine services did not start"
