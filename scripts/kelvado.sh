@@ -11,6 +11,10 @@ LINUX_PACKAGES=(qt6-base-dev libgl-dev portaudio19-dev libsndfile1-dev libasound
   libxcb1-dev libxcb-keysyms1-dev fonts-liberation)
 TEST_PACKAGES=(xvfb xdotool trayer pulseaudio pulseaudio-utils libasound2-plugins sox
   imagemagick x11-utils)
+# The Windows program is cross-built with mingw-w64; its tests run under Wine.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix)
+WINDOWS_TEST_PACKAGES=(wine64)
+WINDOWS_TOOLCHAIN="$ROOT/cmake/mingw-w64-x86_64.cmake"
 
 install_packages() {
   local missing=()
@@ -37,12 +41,27 @@ cmd_test() {
   configure_and_build "$BUILD" -DKELVADO_LINUX=ON -DKELVADO_WERROR=ON -DKELVADO_TEST_HOOKS=ON
   configure_and_build "$BUILD-sanitize" -DKELVADO_LINUX=OFF -DKELVADO_WERROR=ON \
     -DKELVADO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  install_packages "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
+  configure_and_build "$BUILD-win32" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
+    -DKELVADO_WERROR=ON
   local status=0
   echo "== tests (release build)"
   ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" || status=1
   echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   ctest --test-dir "$BUILD-sanitize" --output-on-failure -j "$JOBS" -L unit || status=1
+  echo "== Windows build under Wine"
+  ctest --test-dir "$BUILD-win32" --output-on-failure -j "$JOBS" -L win32 || status=1
   return $status
+}
+
+# The operators' package for Windows, from a build of its own without the tests.
+cmd_windows() {
+  install_packages "${WINDOWS_PACKAGES[@]}"
+  local dir="$BUILD-win32-release"
+  configure_and_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
+    -DCMAKE_BUILD_TYPE=Release -DKELVADO_TESTS=OFF
+  echo "Built $dir/kelvado-win64.zip: kelvado.exe for Windows 10 and 11 (64-bit),"
+  echo "signature.wav and README.txt, in a folder Kelvado."
 }
 
 # Phrases, the recording template and the mixer presets live in the data folder, which is
@@ -84,8 +103,9 @@ case "${1:-}" in
   run) cmd_run ;;
   test) cmd_test ;;
   bench) cmd_bench ;;
+  windows) cmd_windows ;;
   *)
-    echo "usage: ./kelvado run | test | bench" >&2
+    echo "usage: ./kelvado run | test | bench | windows" >&2
     exit 2
     ;;
 esac

@@ -164,8 +164,9 @@ TEST_F(KeyerTest, ShowsItsWindowHidesItAndEndsByTheExitCommand) {
     EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
   EXPECT_EQ(portLog().substr(0, 1), "0") << "released at start";
 
-  // The pictures of the operator's guide, on request.
+  // The picture of the operator's guide, with every setting at its default, on request.
   if (const char* docs = std::getenv("KELVADO_DOCS_DIR")) {
+    fs::remove(dir_ / "Kelvado.ini");
     start();
     ASSERT_TRUE(e2e::WaitForWindow(display_, "^Настройки$"));
     ASSERT_TRUE(e2e::WaitForNoWindow(display_, "^Настройки$"));
@@ -265,9 +266,9 @@ TEST_F(KeyerTest, ASecondCopyIsRefused) {
       StartWindowsProgram({other / "kelvado.exe"}, other.path(), other / "output.txt");
   // The box is the second copy's only window (the tray's tool tip may bear the same title).
   std::vector<std::string> windows;
-  ASSERT_TRUE(e2e::WaitUntil(
-      [&] { return !(windows = e2e::WindowsOfProcess(display_, second->pid())).empty(); }))
-      << "no message";
+  ASSERT_TRUE(e2e::WaitUntil([&] {
+    return !(windows = e2e::WindowsOfProcess(display_, second->pid())).empty();
+  })) << "no message";
   EXPECT_EQ(e2e::WindowTitle(display_, windows.front()), "Кельвадо");
   PressOk(display_, windows.front());
   EXPECT_EQ(second->waitForExit(30s), 1);
