@@ -7,9 +7,10 @@ JOBS=$(nproc)
 
 # Debian packages each part needs; only missing ones are installed.
 CORE_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 LINUX_PACKAGES=(qt6-base-dev libgl-dev portaudio19-dev libsndfile1-dev libasound2-dev
   libxcb1-dev libxcb-keysyms1-dev fonts-liberation)
-TEST_PACKAGES=(xvfb xdotool trayer pulseaudio pulseaudio-utils libasound2-plugins sox
+TEST_PACKAGES=(xvfb xdotool trayer pulseaudio pulseaudio-utils libasound2-plugins sox espeak-ng
   imagemagick x11-utils)
 # The Windows program is cross-built with mingw-w64; its tests run under Wine.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix)
@@ -41,6 +42,7 @@ cmd_test() {
   configure_and_build "$BUILD" -DKELVADO_LINUX=ON -DKELVADO_WERROR=ON -DKELVADO_TEST_HOOKS=ON
   configure_and_build "$BUILD-sanitize" -DKELVADO_LINUX=OFF -DKELVADO_WERROR=ON \
     -DKELVADO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  build_fuzzers
   install_packages "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
   configure_and_build "$BUILD-win32" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
     -DKELVADO_WERROR=ON
@@ -49,9 +51,17 @@ cmd_test() {
   ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" || status=1
   echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   ctest --test-dir "$BUILD-sanitize" --output-on-failure -j "$JOBS" -L unit || status=1
+  echo "== fuzzers, briefly"
+  ctest --test-dir "$BUILD-fuzz" --output-on-failure -L fuzz || status=1
   echo "== Windows build under Wine"
   ctest --test-dir "$BUILD-win32" --output-on-failure -j "$JOBS" -L win32 || status=1
   return $status
+}
+
+build_fuzzers() {
+  install_packages "${FUZZ_PACKAGES[@]}"
+  CC=clang CXX=clang++ configure_and_build "$BUILD-fuzz" -DKELVADO_FUZZ=ON -DKELVADO_LINUX=OFF \
+    -DKELVADO_WERROR=ON
 }
 
 # The operators' package for Windows, from a build of its own without the tests.
@@ -103,9 +113,10 @@ case "${1:-}" in
   run) cmd_run ;;
   test) cmd_test ;;
   bench) cmd_bench ;;
+  fuzz) cmd_fuzz "${2:-}" ;;
   windows) cmd_windows ;;
   *)
-    echo "usage: ./kelvado run | test | bench | windows" >&2
+    echo "usage: ./kelvado run | test | bench | fuzz [SECONDS] | windows" >&2
     exit 2
     ;;
 esac

@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
         status = 1;
       } else if (result == kelvado::TrimResult::NothingToTrim) {
         std::printf("%s: nothing to trim\n", argv[i]);
+      } else if (result == kelvado::TrimResult::TrimmedAroundSpeech) {
+        std::printf("%s: trimmed, keeping speech the threshold missed\n", argv[i]);
       } else {
         std::printf("%s: trimmed\n", argv[i]);
       }

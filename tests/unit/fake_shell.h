@@ -24,6 +24,8 @@ class FakeShellUi : public ShellUi {
   void popupMenu(int x, int y) override;
   void menuChanged() override {}
   void showWindow() override;
+  void showStationWindow() override { log_.add("show station window"); }
+  void hideStationWindow() override { log_.add("hide station window"); }
   void hideWindow() override;
   bool windowVisible() override { return window_.shown; }
   int showConfirmDialog() override;

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "common/error.h"
+
 #include "unit/wave_fixture.h"
 
 namespace kelvado::test {
@@ -108,6 +110,24 @@ void FakeSerialPort::setDtr(bool asserted) {
 void FakeSerialPort::setRts(bool asserted) {
   log_.add(std::string("RTS ") + (asserted ? "on" : "off"));
   rts = asserted;
+}
+
+void FakeCommandPtt::open(const CommandPttSetup& wanted) {
+  log_.add("command open " + std::to_string(static_cast<int>(wanted.kind)));
+  if (failOpen) throw Error("Трансивер не отвечает");
+  opened = true;
+  setup = wanted;
+}
+
+void FakeCommandPtt::close() noexcept {
+  if (opened) log_.add("command close");
+  opened = false;
+}
+
+void FakeCommandPtt::setPtt(bool on) {
+  log_.add(std::string("command PTT ") + (on ? "on" : "off"));
+  if (failPtt) throw Error("Трансивер не отвечает");
+  keyed = on;
 }
 
 void FakeIoPort::write(uint16_t port, uint8_t value) {

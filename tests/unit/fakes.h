@@ -12,8 +12,10 @@
 #include "mixer/mixer_device.h"
 #include "phrases/phrase_controller.h"
 #include "phrases/wave_device.h"
+#include "ptt/command_ptt.h"
 #include "ptt/line_guard.h"
 #include "ptt/port_devices.h"
+#include "station/sound_route.h"
 
 namespace kelvado::test {
 
@@ -45,6 +47,8 @@ class FakeWaveDevice : public WaveAudioDevice {
   uint32_t save(const std::string& file) override;
   uint32_t mode(uint8_t& mode) override;
   uint32_t length(uint32_t& ms) override;
+  void setRoute(const SoundRoute& chosen) override { route = chosen; }
+  SoundRoute route;
   std::optional<std::string> errorText(uint32_t code) override;
 
   // Playback ends by itself, leaving the device in `mode` (stopped, or not ready when the
@@ -109,6 +113,34 @@ class FakeLineGuard : public LineGuard {
   std::optional<int64_t> deadline;  // when the watchdog would release, on `now`'s clock
   uint64_t keying = 0;
   int changes = 0;  // open changes: 0 between them
+};
+
+// PTT by command as a rig would take it: every call logged, failures on demand.
+class FakeCommandPtt : public CommandPtt {
+ public:
+  explicit FakeCommandPtt(CallLog& log) : log_(log) {}
+  void open(const CommandPttSetup& setup) override;
+  void close() noexcept override;
+  bool isOpen() const override { return opened; }
+  void setPtt(bool keyed) override;
+  std::vector<std::string> rigModels() override { return {"1  Hamlib Dummy"}; }
+
+  bool failOpen = false;
+  bool failPtt = false;
+  bool opened = false;
+  bool keyed = false;
+  CommandPttSetup setup;
+
+ private:
+  CallLog& log_;
+};
+
+// The system's sound devices, as the test lists them.
+class FakeSoundCatalog : public SoundDeviceCatalog {
+ public:
+  std::vector<SoundDevice> outputs() override { return outputList; }
+  std::vector<SoundDevice> inputs() override { return inputList; }
+  std::vector<SoundDevice> outputList, inputList;
 };
 
 class FakeIoPort : public IoPortDevice {

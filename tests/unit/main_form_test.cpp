@@ -47,10 +47,13 @@ class MainFormTest : public ::testing::Test {
   }
 
   MainForm& startProgram() {
-    form_.emplace(Devices{wave_, serial_, io_, mixer_, files_, guard_}, ui_, window_, profile_);
+    form_.emplace(Devices{wave_, serial_, io_, mixer_, files_, guard_, command_, sound_}, ui_,
+                  window_, profile_);
     clock_.add(form_->Timer);
     clock_.add(form_->TimerAuto);
     clock_.add(form_->TimerHide);
+    clock_.add(form_->TimerLead);
+    clock_.add(form_->TimerTail);
     form_->start();
     return *form_;
   }
@@ -64,6 +67,8 @@ class MainFormTest : public ::testing::Test {
   test::FakeIoPort io_{log_};
   test::FakeMixerDevice mixer_{log_};
   test::FakeLineGuard guard_;
+  test::FakeCommandPtt command_{log_};
+  test::FakeSoundCatalog sound_;
   test::FakeFormWindow window_;
   test::FakeShellUi ui_{log_, window_};
   test::FaultyFiles files_{test::Files()};
@@ -294,7 +299,7 @@ TEST_F(MainFormTest, TrayClicksAndMenu) {
   EXPECT_TRUE(form.recorderOn());
 
   const auto& e = form.menu().entries();
-  ASSERT_EQ(e.size(), 18u);
+  ASSERT_EQ(e.size(), 19u);
   EXPECT_EQ(e[0].caption, "Включить/выключить");
   EXPECT_EQ(e[0].shortcut, "F11");
   EXPECT_TRUE(e[0].checked);
@@ -305,9 +310,10 @@ TEST_F(MainFormTest, TrayClicksAndMenu) {
   EXPECT_EQ(e[12].caption, "Стоп");
   EXPECT_EQ(e[14].caption, "Настройки...");
   EXPECT_EQ(e[14].image, 10);
-  EXPECT_EQ(e[16].image, -1);
-  EXPECT_EQ(e[17].caption, "Выход из программы");
-  EXPECT_EQ(e[17].image, 9);
+  EXPECT_EQ(e[15].caption, "Станция...");  // the station's own settings, below
+  EXPECT_EQ(e[17].image, -1);
+  EXPECT_EQ(e[18].caption, "Выход из программы");
+  EXPECT_EQ(e[18].image, 9);
   EXPECT_EQ(MenuEntryText(e[2]), "Воспроизвести  фразу 1\tF1");
   EXPECT_EQ(MenuEntryText(e[14]), "Настройки...");
   EXPECT_EQ(TrayToolTip(kApplicationTitle), "Кельвадо");

@@ -33,6 +33,10 @@ class PhraseControllerTest : public ::testing::Test {
     timer_auto_.onTimer = [this] { controller_.TimerAutoTimer(); };
     clock_.add(timer_);
     clock_.add(timer_auto_);
+    timer_lead_.onTimer = [this] { controller_.TimerLeadTimer(); };
+    timer_tail_.onTimer = [this] { controller_.TimerTailTimer(); };
+    clock_.add(timer_lead_);
+    clock_.add(timer_tail_);
     guard_.now = [this] { return clock_.now(); };
     player_.open();
     ptt_.SelectSerialPort();
@@ -61,12 +65,19 @@ class PhraseControllerTest : public ::testing::Test {
   AudioMixer mixer_{mixer_device_};
   MixerPresets presets_{mixer_, test::Files()};
   test::FakeLineGuard guard_;
-  PttControl ptt_{settings_, serial_, io_, presets_, guard_};
+  test::FakeCommandPtt command_{log_};
+  StationSettings station_;
+  PttControl ptt_{settings_, station_, {serial_, io_, command_}, presets_, guard_};
   Timer timer_{55, true};
   Timer timer_auto_{0, false};
   test::FakePhraseUi ui_{log_};
   test::FaultyFiles files_{test::Files()};
-  PhraseController controller_{settings_, player_, ptt_, presets_, timer_auto_, ui_, files_};
+  Timer timer_lead_{0, false};
+  Timer timer_tail_{0, false};
+  test::FakeSoundCatalog sound_;
+  PhraseController controller_{
+      settings_, player_,           ptt_, presets_, {timer_auto_, timer_lead_, timer_tail_}, ui_,
+      files_,    {station_, sound_}};
   test::VirtualClock clock_;
 };
 
@@ -485,6 +496,113 @@ TEST_F(PhraseControllerTest, WatchdogLimitsEachKeyingToItsPhrase) {
   ASSERT_TRUE(guard_.deadline);
   EXPECT_GT(*guard_.deadline, clock_.now() + 4900);
   EXPECT_EQ(guard_.changes, 0);
+}
+
+// With a lead the phrase starts that long after the line is keyed; with a tail the line is
+// released that long after the phrase ended; both for a restart and for the repeat, and
+// the watchdog's limit grows by both.
+TEST_F(PhraseControllerTest, LeadAndTailTimesFrameThePhrase) {
+  station_.sePttLead.setValue(300);
+  station_.sePttTail.setValue(200);
+  device_.lengthMs = 1000;
+  test::WriteWave("F1.wav", {1});
+  tick();
+  log_.take();
+  controller_.PlayPhrase(1);
+  EXPECT_EQ(log_.take(), (Calls{"stop", "DTR on", "close", "open F1.wav"}));
+  EXPECT_EQ(guard_.deadline, clock_.now() + 1000 + 300 + 200 + 2000);
+  clock_.advance(299);
+  EXPECT_TRUE(log_.calls.empty());
+  clock_.advance(1);
+  EXPECT_EQ(log_.take(), (Calls{"play"}));
+
+  tick();
+  device_.finishPlayback();
+  tick();
+  EXPECT_TRUE(serial_.dtr) << "the carrier is held for the tail";
+  controller_.PlayPhrase(1);  // pressed again within the tail: no gap in the carrier
+  clock_.advance(400);
+  EXPECT_TRUE(serial_.dtr);
+  EXPECT_EQ(std::count(log_.calls.begin(), log_.calls.end(), "DTR off"), 0);
+  device_.finishPlayback();
+  while (!timer_tail_.enabled()) clock_.advance(1);  // the poll has seen the end
+  const int64_t ended = clock_.now();
+  while (serial_.dtr && clock_.now() < ended + 1000) clock_.advance(1);
+  EXPECT_EQ(clock_.now() - ended, 200);
+}
+
+// During the lead the device is not playing yet: the poll must not take that for the end of
+// a phrase restarted over a playing one, and a stop within the lead releases the line.
+TEST_F(PhraseControllerTest, TheLeadIsNeitherTheEndOfAPhraseNorKeptKeyedByAStop) {
+  station_.sePttLead.setValue(500);
+  test::WriteWave("F1.wav", {1});
+  controller_.PlayPhrase(1);
+  clock_.advance(600);
+  EXPECT_EQ(device_.currentMode(), kModePlaying);
+  controller_.PlayPhrase(1);  // restarted: stopped, then the lead again
+  clock_.advance(400);
+  EXPECT_TRUE(serial_.dtr) << "released during the lead of a restart";
+  clock_.advance(200);
+  EXPECT_EQ(device_.currentMode(), kModePlaying);
+
+  controller_.PlayPhrase(1);
+  clock_.advance(100);
+  controller_.StopAll();  // F9 within the lead
+  clock_.advance(110);
+  EXPECT_FALSE(serial_.dtr) << "a stop within the lead left the transmitter keyed";
+  clock_.advance(1000);
+  EXPECT_NE(device_.currentMode(), kModePlaying) << "the phrase started after the stop";
+}
+
+// A sound device chosen in the station window that is not there keys nothing: the phrase
+// would go to no transmitter, or play in the headphones while the transmitter sends silence.
+TEST_F(PhraseControllerTest, MissingChosenSoundDeviceKeysNothing) {
+  test::WriteWave("F1.wav", {7, 7, 7});
+  sound_.outputList = {{"headphones", "Встроенное аудио"}};
+  station_.listDevices(sound_.outputList, {});
+  station_.cbSoundOut.setText("radio");  // typed: the radio's card, unplugged
+  station_.cbSoundOutChange();
+  try {
+    controller_.PlayPhrase(1);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("«radio»"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(std::count(log_.calls.begin(), log_.calls.end(), "DTR on"), 0);
+  station_.cbSoundIn.setText("mic");
+  station_.cbSoundInChange();
+  EXPECT_THROW(controller_.RecordPhrase(1), Error);
+  EXPECT_EQ(test::ReadSamples("F1.wav"), (std::vector<int16_t>{7, 7, 7}));
+}
+
+// Keyed by a command (CAT, CM108, rigctld): a release that fails is never taken for done;
+// every later release tries again, and the guard knows the transmitter is still keyed.
+TEST_F(PhraseControllerTest, CommandPttIsReleasedOnlyWhenTheRigSaysSo) {
+  station_.rgPttCat.setSelected(true);
+  test::WriteWave("F1.wav", {1});
+  controller_.PlayPhrase(1);
+  EXPECT_TRUE(command_.keyed);
+  tick();
+  command_.failPtt = true;
+  device_.finishPlayback();
+  EXPECT_THROW(tick(), Error);
+  EXPECT_TRUE(guard_.keyed.command);
+  EXPECT_NO_THROW(tick());  // reported once, tried again
+  command_.failPtt = false;
+  tick();
+  EXPECT_FALSE(command_.keyed);
+  EXPECT_FALSE(guard_.keyed.any());
+
+  command_.failOpen = true;
+  command_.close();
+  try {
+    controller_.PlayPhrase(1);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Трансивер не отвечает");
+  }
+  EXPECT_NE(device_.currentMode(), kModePlaying);
+  EXPECT_EQ(std::count(log_.calls.begin(), log_.calls.end(), "DTR on"), 0);
 }
 
 TEST_F(PhraseControllerTest, RepeatDelayOfZeroNeverFires) {

@@ -23,7 +23,9 @@ class PttControlTest : public ::testing::Test {
   AudioMixer mixer_{mixer_device_};
   MixerPresets presets_{mixer_, test::Files()};
   test::FakeLineGuard guard_;
-  PttControl ptt_{settings_, serial_, io_, presets_, guard_};
+  test::FakeCommandPtt command_{log_};
+  StationSettings station_;
+  PttControl ptt_{settings_, station_, {serial_, io_, command_}, presets_, guard_};
 
   void openSerial() {
     ptt_.SelectSerialPort();
@@ -211,7 +213,7 @@ TEST_F(PttControlTest, LeavingAKeyedLineReleasesItFirst) {
   for (const Case& c : cases) {
     SettingsRecord settings;
     test::FakeSerialPort serial{log_};
-    PttControl ptt(settings, serial, io_, presets_, guard_);
+    PttControl ptt(settings, station_, {serial, io_, command_}, presets_, guard_);
     settings.rgParallel.setSelected(c.parallel);
     if (!c.parallel) {
       ptt.SelectSerialPort();
@@ -259,7 +261,7 @@ TEST_F(PttControlTest, PttOffAppliesTheReceivePresetOnlyWithMixerControl) {
   AudioMixer mixer(mixer_device_);
   MixerPresets presets(mixer, test::Files());
   presets.MixerReceive.lines[0] = {0, 0, 100, 200, 0};
-  PttControl ptt(settings_, serial_, io_, presets, guard_);
+  PttControl ptt(settings_, station_, {serial_, io_, command_}, presets, guard_);
   ptt.PttOff();
   EXPECT_TRUE(log_.calls.empty());
   settings_.chMixer.setState(CheckState::Checked);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "unit/spoken_recording.h"
 #include "unit/wave_fixture.h"
 
 namespace kelvado {
@@ -25,6 +26,11 @@ TEST(TrimTool, TrimsWithItsOptionsAndReportsFilesItCannotProcess) {
 
   EXPECT_EQ(RunTool("-b 100 -e 100 -t 100 F1.wav"), 0);
   EXPECT_EQ(test::ReadSamples("F1.wav").size(), 1000u + 2 * 2200 - 2);
+
+  // A quiet word before a key click: the click is the loudest sound, the word is kept.
+  test::WriteWave("F2.wav", test::QuietPhraseAndKeyClick("over").samples());
+  EXPECT_EQ(RunTool("F2.wav"), 0);
+  EXPECT_NE(test::ReadBytes("out.txt").find("F2.wav: trimmed, keeping speech"), std::string::npos);
 
   EXPECT_EQ(RunTool("missing.wav F1.wav"), 1);
   EXPECT_NE(test::ReadBytes("err.txt").find("missing.wav: Cannot open file missing.wav"),

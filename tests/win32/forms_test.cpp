@@ -16,6 +16,7 @@
 #include "ui/modal.h"
 #include "ui/settings_window.h"
 #include "ui/spin_edit_wnd.h"
+#include "ui/station_window.h"
 #include "unit/window_test_cases.h"
 
 namespace kelvado::win32 {
@@ -200,6 +201,29 @@ TEST_F(SettingsWindowTest, TheCloseBoxIsACloseRequest) {
   SendMessageW(window.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(calls["closeRequest"], 1);
   EXPECT_TRUE(IsWindow(window.hwnd()));
+}
+
+// The "Станция" window lists the devices its settings offer, binds its controls, and its
+// close box saves as its button does.
+TEST(StationWindowTest, ShowsTheOfferedDevicesAndSavesOnClose) {
+  StationSettings settings;
+  std::map<std::string, int> calls;
+  FormHandlers handlers;
+  for (const char* name : {"btStationSave", "cbSoundOut", "rgPttCat"})
+    handlers[name] = [&calls, name] { ++calls[name]; };
+  StationWindow window(settings, handlers);
+  settings.listDevices({{"speakers", "Динамики"}}, {});
+  const HWND out = window.control<ComboBoxWnd>("cbSoundOut")->hwnd();
+  EXPECT_EQ(SendMessageW(out, CB_GETCOUNT, 0, 0), 2) << "the system's default and the speakers";
+  SendMessageW(out, CB_SETCURSEL, 1, 0);
+  SendMessageW(GetParent(out), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(out), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(out));
+  EXPECT_EQ(settings.cbSoundOut.text(), "Динамики");
+  EXPECT_EQ(calls["cbSoundOut"], 1);
+  SendMessageW(window.control<Wnd>("rgPttCat")->hwnd(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(settings.rgPttCat.selected());
+  SendMessageW(window.hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(calls["btStationSave"], 1);
 }
 
 // A dialog gives the result of the button pressed: Enter the default button's, or the

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace kelvado {
 
@@ -16,7 +18,13 @@ inline uint32_t GetLe(const uint8_t* in, size_t bytes) {
   return value;
 }
 
+// One load on little-endian machines: scans of long recordings spend their time here.
 inline int16_t GetLe16Signed(const uint8_t* in) {
+  if constexpr (std::endian::native == std::endian::little) {
+    int16_t value;
+    std::memcpy(&value, in, sizeof value);
+    return value;
+  }
   return static_cast<int16_t>(static_cast<uint16_t>(GetLe(in, 2)));
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "station/sound_route.h"
+
 namespace kelvado {
 
 // Control types and flags, with the values of the Windows mixer interface.
@@ -46,6 +48,8 @@ class MixerDevice {
                          std::vector<uint32_t>& values) = 0;
   virtual bool setValues(const MixerLine& line, size_t control, int channels,
                          const std::vector<uint32_t>& values) = 0;
+  // The devices whose mixer the presets act on: those that carry the phrases.
+  virtual void setRoute(const SoundRoute& route) { (void)route; }
 };
 
 }  // namespace kelvado

@@ -72,18 +72,43 @@ void PhraseController::PlayPhrase(int slot) {
   });
 }
 
+void PhraseController::checkDevice(const std::string& chosen,
+                                   const std::vector<SoundDevice>& listed) {
+  if (chosen.empty()) return;
+  for (const SoundDevice& device : listed) {
+    if (device.name == chosen) return;
+  }
+  throw Error("Звуковое устройство «" + chosen + "», выбранное в окне «Станция», не найдено");
+}
+
+// With a lead time the phrase starts that long after the line is keyed, so that the
+// transmitter (and an amplifier's relay) is ready for its first syllable.
 void PhraseController::keyAndPlay() {
+  checkDevice(station_.route().output, devices_.outputs());
+  timer_tail_.setEnabled(false);
+  release_due_ = false;
   ptt_.PttOn();
   ++keying_;
   limitKeying(0);  // should the open hang, the line is not left keyed for long
   applyIfMixer(mixer_.MixerTransmit);
   player_.open();
   limitKeying(player_.lengthMs());
-  player_.play();
+  const int lead = station_.leadMs();
+  if (lead == 0) {
+    player_.play();
+    return;
+  }
+  timer_lead_.setInterval(lead);
+  timer_lead_.setEnabled(true);
+}
+
+void PhraseController::TimerLeadTimer() {
+  timer_lead_.setEnabled(false);
+  guarded([&] { player_.play(); });
 }
 
 void PhraseController::limitKeying(int64_t phrase_ms) {
-  ptt_.limitKeying(phrase_ms + kWatchdogSlackMs, keying_);
+  ptt_.limitKeying(phrase_ms + station_.leadMs() + station_.tailMs() + kWatchdogSlackMs, keying_);
 }
 
 void PhraseController::watchdogReleased(uint64_t keying) {
@@ -116,6 +141,8 @@ void PhraseController::RecordPhrase(int slot) {
       if (Recording) StopAll();
       ptt_.releaseLine();
     }
+    timer_tail_.setEnabled(false);
+    checkDevice(station_.route().input, devices_.inputs());
     applyIfMixer(mixer_.MixerRecord);
     player_.close();
     const std::string phrase = PhraseFileName(slot);
@@ -146,6 +173,12 @@ void PhraseController::finishRecording() {
 void PhraseController::StopAll() {
   guarded([&] {
     StopBusy = true;
+    if (timer_lead_.enabled()) {
+      // Keyed for a phrase that now never starts: the next poll releases the line.
+      timer_lead_.setEnabled(false);
+      release_due_ = true;
+      tail_ = Tail::Over;
+    }
     player_.stop();
     if (Recording) finishRecording();
     Recording = false;
@@ -162,12 +195,31 @@ void PhraseController::TimerTimer() {
     LastMode = mode;
     release_due_ = !IsActiveMode(mode);
     release_reported_ = false;
+    tail_ = Tail::NotBegun;
+    timer_tail_.setEnabled(false);
   }
-  if (release_due_) releaseAfterPlayback();
+  // Within the lead the device is not playing yet, which is no end of a phrase.
+  if (release_due_ && tail_ != Tail::Running && !timer_lead_.enabled()) releaseAfterPlayback();
   showIcon(player_.mode());
 }
 
+// With a tail time the carrier stays that long after the last sample.
+void PhraseController::TimerTailTimer() {
+  timer_tail_.setEnabled(false);
+  if (!release_due_ || tail_ != Tail::Running) return;
+  tail_ = Tail::Over;
+  releaseAfterPlayback();
+}
+
 void PhraseController::releaseAfterPlayback() {
+  const int tail = station_.tailMs();
+  if (tail_ == Tail::NotBegun && tail > 0 && ptt_.keyedLines().any()) {
+    tail_ = Tail::Running;
+    timer_tail_.setInterval(tail);
+    timer_tail_.setEnabled(true);
+    return;
+  }
+  tail_ = Tail::Over;
   try {
     ptt_.PttOff();
   } catch (...) {

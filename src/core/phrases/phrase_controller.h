@@ -9,6 +9,8 @@
 #include "phrases/media_player.h"
 #include "ptt/ptt_control.h"
 #include "settings/settings_record.h"
+#include "station/sound_route.h"
+#include "station/station_settings.h"
 
 namespace kelvado {
 
@@ -39,21 +41,40 @@ std::string PhraseFileName(int slot);
 // the phrase recorded before stays as it was, whatever fails on the way.
 class PhraseController {
  public:
+  // The timers it runs: the repeat delay, and the PTT lead and tail of the station.
+  struct Timers {
+    Timer& autoRepeat;
+    Timer& lead;
+    Timer& tail;
+  };
+  struct Station {
+    StationSettings& settings;
+    SoundDeviceCatalog& devices;
+  };
+
   PhraseController(SettingsRecord& settings, MediaPlayer& player, PttControl& ptt,
-                   MixerPresets& mixer, Timer& timer_auto, PhraseUi& ui, FileSystem& files)
+                   MixerPresets& mixer, Timers timers, PhraseUi& ui, FileSystem& files,
+                   Station station)
       : settings_(settings),
         player_(player),
         ptt_(ptt),
         mixer_(mixer),
-        TimerAuto(timer_auto),
+        TimerAuto(timers.autoRepeat),
+        timer_lead_(timers.lead),
+        timer_tail_(timers.tail),
         ui_(ui),
-        files_(files) {}
+        files_(files),
+        station_(station.settings),
+        devices_(station.devices) {}
 
   void PlayPhrase(int slot);
   void RecordPhrase(int slot);
   void StopAll();
   void TimerTimer();
   void TimerAutoTimer();
+  // The PTT lead ran out: the phrase starts. The PTT tail ran out: the line is released.
+  void TimerLeadTimer();
+  void TimerTailTimer();
   // The guard released the transmitter because keying `keying` outlasted its phrase: the
   // phrase stops and the operator learns why (raised as an error). A report about an
   // earlier keying than the last is stale and ignored.
@@ -79,6 +100,9 @@ class PhraseController {
   // phrase's length once the device has opened it, none of it before.
   void keyAndPlay();
   void limitKeying(int64_t phrase_ms);
+  // The chosen sound device is there, or an error naming it: checked before keying.
+  void checkDevice(const std::string& chosen, const std::vector<SoundDevice>& listed);
+
   void discardRecording() noexcept;
   // The poll's release after playback ended; retried on every tick until it succeeds, and
   // reported once.
@@ -90,12 +114,19 @@ class PhraseController {
   PttControl& ptt_;
   MixerPresets& mixer_;
   Timer& TimerAuto;
+  Timer& timer_lead_;
+  Timer& timer_tail_;
   PhraseUi& ui_;
   FileSystem& files_;
+  StationSettings& station_;
+  SoundDeviceCatalog& devices_;
   std::string recording_phrase_;  // the phrase the running recording is to replace
   bool release_due_ = false;
   bool release_reported_ = false;
   uint64_t keying_ = 0;  // counts the keyings for phrases
+  // The tail before the poll's release: not yet begun, running, or over.
+  enum class Tail { NotBegun, Running, Over };
+  Tail tail_ = Tail::NotBegun;
 };
 
 }  // namespace kelvado

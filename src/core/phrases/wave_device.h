@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "station/sound_route.h"
+
 namespace kelvado {
 
 // Player modes: the device's status mode, numbered as the player reports it.
@@ -42,6 +44,8 @@ class WaveAudioDevice {
   virtual uint32_t length(uint32_t& ms) = 0;
   // The device's text for an error code, if it has one.
   virtual std::optional<std::string> errorText(uint32_t code) = 0;
+  // The devices the next opens play on and record from.
+  virtual void setRoute(const SoundRoute& route) { (void)route; }
 };
 
 }  // namespace kelvado

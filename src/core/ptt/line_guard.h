@@ -15,8 +15,10 @@ struct KeyedLines {
     bool operator==(const Parallel&) const = default;
   };
   std::optional<Parallel> parallel;
+  bool command = false;  // keyed by a command (CAT, CM108, rigctld): only the event loop
+                         // can release it
 
-  bool any() const { return dtr || rts || parallel; }
+  bool any() const { return dtr || rts || parallel || command; }
   bool operator==(const KeyedLines&) const = default;
 };
 

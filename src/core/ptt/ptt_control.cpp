@@ -14,6 +14,13 @@ PttControl::LineChange::~LineChange() {
 
 void PttControl::driveLine(bool keyed) {
   const LineChange change(*this);
+  if (station_.pttKind() != PttKind::Ports) {
+    releaseSerialLeftBehind();
+    releaseParallelLeftBehind(std::nullopt);
+    driveCommand(keyed);
+    return;
+  }
+  releaseCommandLeftBehind();
   if (settings_.serialMode()) {
     releaseParallelLeftBehind(std::nullopt);
     driveSerial(keyed);
@@ -24,7 +31,39 @@ void PttControl::driveLine(bool keyed) {
 }
 
 KeyedLines PttControl::keyedLines() const {
-  return KeyedLines{dtr_.released_level, rts_.released_level, keyed_parallel_};
+  return KeyedLines{dtr_.released_level, rts_.released_level, keyed_parallel_, command_keyed_};
+}
+
+// The connection follows the station's settings: opened at the first use, again after a
+// change of them.
+void PttControl::driveCommand(bool keyed) {
+  const CommandPttSetup setup = station_.commandPtt();
+  if (!command_.isOpen() || setup != command_setup_) {
+    releaseCommandLeftBehind();
+    command_.close();
+    command_setup_ = setup;
+    command_.open(setup);
+  }
+  if (keyed) command_keyed_ = true;  // counts as keyed from the attempt on
+  command_.setPtt(keyed);
+  command_keyed_ = keyed;
+}
+
+void PttControl::releaseCommandLeftBehind() {
+  if (!command_keyed_ || !command_.isOpen()) return;
+  command_.setPtt(false);
+  command_keyed_ = false;
+}
+
+void PttControl::closeCommand() noexcept {
+  const LineChange change(*this);
+  try {
+    releaseCommandLeftBehind();
+  } catch (...) {
+    // Released or not, the connection goes; the rig library releases on closing where it can.
+  }
+  command_.close();
+  command_keyed_ = false;
 }
 
 void PttControl::driveSerial(bool keyed) {
@@ -96,7 +135,8 @@ void PttControl::releaseLine() noexcept {
   try {
     driveLine(false);
   } catch (...) {
-    // An address that does not convert: what it had keyed is released already.
+    // An address that does not convert keyed nothing new; a command that failed stays
+    // marked keyed and is tried again at the next release.
   }
 }
 

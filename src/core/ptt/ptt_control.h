@@ -4,20 +4,36 @@
 #include <string>
 
 #include "mixer/mixer_presets.h"
+#include "ptt/command_ptt.h"
 #include "ptt/line_guard.h"
 #include "ptt/port_devices.h"
 #include "settings/settings_record.h"
+#include "station/station_settings.h"
 
 namespace kelvado {
 
 // Keys and releases the transmitter through the chosen serial line or parallel data lines,
-// reading every setting afresh at each call, and keeps the ports open or closed. A port is
-// never closed, nor left for another, with the transmitter keyed through it.
+// or by a command where the station says so, reading every setting afresh at each call, and
+// keeps the ports open or closed. A port is never closed, nor left for another, with the
+// transmitter keyed through it. A command that failed to release is tried again at every
+// later release; the transmitter never counts as released before it is.
 class PttControl {
  public:
-  PttControl(SettingsRecord& settings, SerialPortDevice& serial, IoPortDevice& io,
-             MixerPresets& mixer, LineGuard& guard)
-      : settings_(settings), serial_(serial), io_(io), mixer_(mixer), guard_(guard) {}
+  struct Ports {
+    SerialPortDevice& serial;
+    IoPortDevice& io;
+    CommandPtt& command;
+  };
+
+  PttControl(SettingsRecord& settings, StationSettings& station, Ports ports, MixerPresets& mixer,
+             LineGuard& guard)
+      : settings_(settings),
+        station_(station),
+        serial_(ports.serial),
+        io_(ports.io),
+        command_(ports.command),
+        mixer_(mixer),
+        guard_(guard) {}
 
   void PttOn();
   // Releases the line, then applies the receive preset when chMixer is ticked.
@@ -25,6 +41,8 @@ class PttControl {
   // Releases the line only, never raising: the way out after an error, before a recording
   // and before a port closes.
   void releaseLine() noexcept;
+  // Closes the command connection, releasing first; at the end of the program.
+  void closeCommand() noexcept;
 
   void SelectSerialPort();
   void OpenSerialPort();
@@ -66,6 +84,8 @@ class PttControl {
   };
 
   void driveLine(bool keyed);
+  void driveCommand(bool keyed);
+  void releaseCommandLeftBehind();
   void driveSerial(bool keyed);
   void driveSerialLine(SerialLine& line, bool selected, bool keyed);
   void driveParallel(bool keyed);
@@ -75,8 +95,10 @@ class PttControl {
   void releaseParallelLeftBehind(std::optional<uint16_t> current_address) noexcept;
 
   SettingsRecord& settings_;
+  StationSettings& station_;
   SerialPortDevice& serial_;
   IoPortDevice& io_;
+  CommandPtt& command_;
   MixerPresets& mixer_;
   LineGuard& guard_;
   SerialPortChoice port_;  // COM2 until a port is chosen
@@ -84,7 +106,9 @@ class PttControl {
   SerialLine dtr_{&SerialPortDevice::setDtr, std::nullopt};
   SerialLine rts_{&SerialPortDevice::setRts, std::nullopt};
   std::optional<KeyedLines::Parallel> keyed_parallel_;
-  int changes_ = 0;  // LineChange nesting
+  bool command_keyed_ = false;     // until a release by command succeeded
+  CommandPttSetup command_setup_;  // what the command connection was opened with
+  int changes_ = 0;                // LineChange nesting
 };
 
 }  // namespace kelvado

@@ -12,13 +12,28 @@ void CheckBox::setState(CheckState state) {
   notify();
 }
 
+void OptionButton::Group(const std::vector<OptionButton*>& group) {
+  for (OptionButton* button : group) {
+    button->others_.clear();
+    for (OptionButton* other : group)
+      if (other != button) button->others_.push_back(other);
+  }
+}
+
 void OptionButton::setSelected(bool selected) {
-  if (selected && partner_ && partner_->selected_) {
-    partner_->selected_ = false;
-    partner_->notify();
+  for (OptionButton* other : others_) {
+    if (!selected || !other->selected_) continue;
+    other->selected_ = false;
+    other->notify();
   }
   if (selected == selected_) return;
   selected_ = selected;
+  notify();
+}
+
+void ComboBox::setItems(std::vector<std::string> items) {
+  if (items == items_) return;
+  items_ = std::move(items);
   notify();
 }
 

@@ -47,23 +47,21 @@ class CheckBox : public Control {
   CheckState state_;
 };
 
-// One option button of a pair. Selecting it clears its partner; clearing it leaves the
-// partner as it is (so a settings file can leave both cleared).
+// One option button of a group. Selecting it clears the others; clearing it leaves them as
+// they are (so a settings file can leave all cleared).
 class OptionButton : public Control {
  public:
   OptionButton(std::string name, bool selected) : Control(std::move(name)), selected_(selected) {}
 
-  static void Pair(OptionButton& a, OptionButton& b) {
-    a.partner_ = &b;
-    b.partner_ = &a;
-  }
+  static void Group(const std::vector<OptionButton*>& group);
+  static void Pair(OptionButton& a, OptionButton& b) { Group({&a, &b}); }
 
   bool selected() const { return selected_; }
   void setSelected(bool selected);
 
  private:
   bool selected_;
-  OptionButton* partner_ = nullptr;
+  std::vector<OptionButton*> others_;
 };
 
 // Editable drop-down list: the text is free; the items only offer values.
@@ -75,6 +73,8 @@ class ComboBox : public Control {
   const std::vector<std::string>& items() const { return items_; }
   const std::string& text() const { return text_; }
   void setText(std::string text);
+  // The values offered, for lists the system makes (sound devices, rig models).
+  void setItems(std::vector<std::string> items);
 
  private:
   std::vector<std::string> items_;

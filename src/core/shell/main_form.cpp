@@ -10,11 +10,18 @@ namespace kelvado {
 
 MainForm::MainForm(Devices devices, ShellUi& ui, FormWindow& window, ProfileStore& profile)
     : ui_(ui),
+      wave_(devices.wave),
+      mixer_device_(devices.mixer),
+      sound_(devices.sound),
+      command_(devices.command),
+      profile_(profile),
       player_(devices.wave),
       mixer_(devices.mixer),
       presets_(mixer_, devices.files),
-      ptt_(settings_, devices.serial, devices.io, presets_, devices.guard),
-      controller_(settings_, player_, ptt_, presets_, TimerAuto, *this, devices.files),
+      ptt_(settings_, station_, {devices.serial, devices.io, devices.command}, presets_,
+           devices.guard),
+      controller_(settings_, player_, ptt_, presets_, {TimerAuto, TimerLead, TimerTail}, *this,
+                  devices.files, {station_, devices.sound}),
       hot_keys_(ui),
       storage_(settings_, window, profile) {
   // The player opens the device before anything else can run; without it the program
@@ -24,6 +31,8 @@ MainForm::MainForm(Devices devices, ShellUi& ui, FormWindow& window, ProfileStor
   ui_.showTrayIcon(0);
   Timer.onTimer = [this] { guarded([this] { controller_.TimerTimer(); }); };
   TimerAuto.onTimer = [this] { guarded([this] { controller_.TimerAutoTimer(); }); };
+  TimerLead.onTimer = [this] { guarded([this] { controller_.TimerLeadTimer(); }); };
+  TimerTail.onTimer = [this] { guarded([this] { controller_.TimerTailTimer(); }); };
   TimerHide.onTimer = [this] { TimerHideTimer(); };
 }
 
@@ -60,6 +69,8 @@ void MainForm::start() {
 // file or an unreadable preset must not leave the ports closed and the transmitter unkeyed.
 void MainForm::FormCreate() {
   guarded([this] { storage_.RestoreSettings(); });
+  station_.load(profile_);
+  routeSound();
   if (presets_.deviceCount() >= 1) guarded([this] { presets_.loadPresets(); });
   guarded([this] {
     ptt_.OpenPortDriver();
@@ -138,6 +149,7 @@ void MainForm::destroy() {
   ui_.removeTrayIcon();
   ptt_.releaseLine();
   ptt_.CloseSerialPort();
+  ptt_.closeCommand();
 }
 
 void MainForm::watchdogReleased(uint64_t keying) {
@@ -164,8 +176,8 @@ void MainForm::menuClick(const std::string& name) {
       {"mnF4", &MainForm::mnF4Click},       {"mnF5", &MainForm::mnF5Click},
       {"mnF6", &MainForm::mnF6Click},       {"mnF7", &MainForm::mnF7Click},
       {"mnF8", &MainForm::mnF8Click},       {"mnF9", &MainForm::mnF9Click},
-      {"mnSetup", &MainForm::mnSetupClick}, {"mnAbout", &MainForm::mnAboutClick},
-      {"mnExit", &MainForm::mnExitClick},
+      {"mnSetup", &MainForm::mnSetupClick}, {"mnStation", &MainForm::mnStationClick},
+      {"mnAbout", &MainForm::mnAboutClick}, {"mnExit", &MainForm::mnExitClick},
   };
   for (auto [entry, handler] : kHandlers) {
     if (name == entry && menu_.entry(name).enabled) (this->*handler)();
@@ -234,6 +246,41 @@ void MainForm::EnableRecorder() {
 
 void MainForm::mnSetupClick() {
   showWindow();
+}
+
+void MainForm::mnStationClick() {
+  station_.listDevices(sound_.outputs(), sound_.inputs());
+  station_.cbRigModel.setItems(command_.rigModels());
+  ui_.showStationWindow();
+}
+
+void MainForm::btStationSaveClick() {
+  try {
+    station_.save(profile_, FormStorageSetup().iniFileName);
+  } catch (const std::exception& error) {
+    report(error.what());
+    return;
+  }
+  ui_.hideStationWindow();
+}
+
+void MainForm::routeSound() {
+  wave_.setRoute(station_.route());
+  mixer_device_.setRoute(station_.route());
+}
+
+void MainForm::cbSoundOutChange() {
+  station_.cbSoundOutChange();
+  routeSound();
+}
+
+void MainForm::cbSoundInChange() {
+  station_.cbSoundInChange();
+  routeSound();
+}
+
+void MainForm::rgPttKindClick() {
+  guarded([this] { ptt_.PttOff(); });
 }
 
 void MainForm::mnAboutClick() {

@@ -16,6 +16,8 @@
 #include "shell/hot_keys.h"
 #include "shell/popup_menu.h"
 #include "shell/shell_ui.h"
+#include "station/sound_route.h"
+#include "station/station_settings.h"
 
 namespace kelvado {
 
@@ -27,6 +29,8 @@ struct Devices {
   MixerDevice& mixer;
   FileSystem& files;
   LineGuard& guard;
+  CommandPtt& command;
+  SoundDeviceCatalog& sound;
 };
 
 // The main window's logic: it owns the player, ports, mixer, timers, hot keys, tray icon,
@@ -81,6 +85,7 @@ class MainForm : private PhraseUi {
   void mnF8Click() { record(4); }
   void mnF9Click() { stop(); }
   void mnSetupClick();
+  void mnStationClick();
   void mnAboutClick();
   void mnExitClick();
 
@@ -110,15 +115,27 @@ class MainForm : private PhraseUi {
   void sbMixerPlayClick();
   void sbMixerRecClick();
 
+  // The "Станция" window.
+  void btStationSaveClick();
+  void cbSoundOutChange();
+  void cbSoundInChange();
+  // A choice of how PTT is keyed: the line is released under the new choice (and the old).
+  void rgPttKindClick();
+
   SettingsRecord& settings() { return settings_; }
+  StationSettings& station() { return station_; }
   const PopupMenu& menu() const { return menu_; }
   bool recorderOn() const { return menu_.entries().front().checked; }
   WindowState windowState() const { return state_; }
   MixerPresets& mixerPresets() { return presets_; }
+  const PhraseController& phrases() const { return controller_; }
 
   // The three timers, for the front end to run: 55 ms poll, repeat delay, start-up hide.
   kelvado::Timer Timer{55, true};
   kelvado::Timer TimerAuto{0, false};
+  // The station's PTT lead and tail.
+  kelvado::Timer TimerLead{0, false};
+  kelvado::Timer TimerTail{0, false};
   // Starts once the window is shown, so that it hides 500 ms later whatever ran before.
   kelvado::Timer TimerHide{500, false};
 
@@ -138,12 +155,20 @@ class MainForm : private PhraseUi {
   void EnableRecorder();
   void setRecorderEntries(bool enabled);
   void showWindow();
+  // The chosen sound devices, to the devices that play, record and mix.
+  void routeSound();
   // Stops, saves a recording and releases the line, then writes the presets.
   void finishWork();
   void endProgram();
 
   ShellUi& ui_;
+  WaveAudioDevice& wave_;
+  MixerDevice& mixer_device_;
+  SoundDeviceCatalog& sound_;
+  CommandPtt& command_;
+  ProfileStore& profile_;
   SettingsRecord settings_;
+  StationSettings station_;
   MediaPlayer player_;
   AudioMixer mixer_;
   MixerPresets presets_;

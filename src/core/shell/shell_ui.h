@@ -32,6 +32,10 @@ class ShellUi {
   virtual void hideWindow() = 0;
   virtual bool windowVisible() = 0;
 
+  // The "Станция" window: shown (or brought to the front), and hidden.
+  virtual void showStationWindow() = 0;
+  virtual void hideStationWindow() = 0;
+
   // Modal dialogs, each created for the call and destroyed after it. Timers, hot keys and
   // tray clicks keep running while one is open.
   virtual int showConfirmDialog() = 0;  // modal result: 6 yes, 2 cancel

@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "devices/wave_sound_catalog.h"
 #include "winapi/wide_text.h"
 
 namespace kelvado::win32 {
@@ -43,6 +44,7 @@ uint32_t MciWaveDevice::open(const std::string& element) {
   if (result == 0) {
     device_ = parameters.wDeviceID;
     held_copy_ = copy;
+    applyRoute();
   } else {
     copies_.release(copy);
   }
@@ -123,6 +125,23 @@ std::optional<std::string> MciWaveDevice::errorText(uint32_t code) {
   wchar_t text[MAXERRORLENGTH] = {};
   if (!mciGetErrorStringW(code, text, MAXERRORLENGTH)) return std::nullopt;
   return Narrow(text);
+}
+
+void MciWaveDevice::applyRoute() {
+  MCI_WAVE_SET_PARMS parameters = {};
+  parameters.dwCallback = Callback(callback_window_);
+  DWORD flags = 0;
+  if (const auto output = WaveOutputNumber(route_.output)) {
+    parameters.wOutput = *output;
+    flags |= MCI_WAVE_OUTPUT;
+  }
+  if (const auto input = WaveInputNumber(route_.input)) {
+    parameters.wInput = *input;
+    flags |= MCI_WAVE_INPUT;
+  }
+  if (flags != 0) {
+    mciSendCommandW(device_, MCI_SET, MCI_WAIT | flags, reinterpret_cast<DWORD_PTR>(&parameters));
+  }
 }
 
 void MciWaveDevice::settleAfterRecording() {

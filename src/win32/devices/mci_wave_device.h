@@ -37,6 +37,10 @@ class MciWaveDevice : public WaveAudioDevice {
   uint32_t length(uint32_t& ms) override;
   // mciGetErrorString's text for the code.
   std::optional<std::string> errorText(uint32_t code) override;
+  // The devices the next opens play on and record from. A device other than the system's
+  // default is set on the open device with MCI_SET (MCI_WAVE_OUTPUT, MCI_WAVE_INPUT); the
+  // default needs no command.
+  void setRoute(const SoundRoute& route) override { route_ = route; }
 
  private:
   // Wine's wave driver can crash a later play or record when a save or close follows the
@@ -45,6 +49,10 @@ class MciWaveDevice : public WaveAudioDevice {
 
   HWND callback_window_ = nullptr;
   MCIDEVICEID device_ = 0;
+  // Sets the route's devices on the device just opened.
+  void applyRoute();
+
+  SoundRoute route_;
   DriverCopies copies_;
   std::wstring held_copy_;  // what the driver holds for the open element
   bool recording_ = false;  // a record command runs, as far as this device knows

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "devices/wave_sound_catalog.h"
+
 namespace kelvado::win32 {
 
 namespace {
@@ -24,6 +26,18 @@ void WaveMixerDevice::close() {
   if (mixer_) mixerClose(mixer_);
   mixer_ = nullptr;
   destinations_.clear();
+}
+
+void WaveMixerDevice::setRoute(const SoundRoute& route) {
+  UINT id = 0;
+  if (const auto output = WaveOutputNumber(route.output)) {
+    if (mixerGetID(reinterpret_cast<HMIXEROBJ>(static_cast<UINT_PTR>(*output)), &id,
+                   MIXER_OBJECTF_WAVEOUT) != MMSYSERR_NOERROR)
+      id = 0;
+  }
+  if (id == mixer_id_) return;
+  mixer_id_ = id;
+  if (mixer_) open();
 }
 
 int WaveMixerDevice::deviceCount() {
@@ -51,12 +65,12 @@ bool WaveMixerDevice::describe(MIXERLINEW& info, DWORD flags, Line& line) const 
 
 bool WaveMixerDevice::open() {
   close();
-  if (mixerOpen(&mixer_, 0, 0, 0, MIXER_OBJECTF_MIXER) != MMSYSERR_NOERROR) {
+  if (mixerOpen(&mixer_, mixer_id_, 0, 0, MIXER_OBJECTF_MIXER) != MMSYSERR_NOERROR) {
     mixer_ = nullptr;
     return false;
   }
   MIXERCAPSW caps = {};
-  if (mixerGetDevCapsW(0, &caps, sizeof caps) != MMSYSERR_NOERROR) return true;
+  if (mixerGetDevCapsW(mixer_id_, &caps, sizeof caps) != MMSYSERR_NOERROR) return true;
   for (DWORD d = 0; d < caps.cDestinations; ++d) {
     MIXERLINEW info = {};
     info.dwDestination = d;

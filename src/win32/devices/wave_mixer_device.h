@@ -10,9 +10,9 @@
 
 namespace kelvado::win32 {
 
-// Mixer device 0 through the Windows waveform mixer API. Opening it lists its destination
-// lines, each destination's source lines (connections) and every line's controls, once;
-// lines the driver cannot describe are left out. Control values pass as the driver gives
+// Mixer device 0 (or the route's output device's) through the Windows waveform mixer API.
+// Opening it lists its destination lines, each destination's source lines (connections) and
+// every line's controls, once; lines the driver cannot describe are left out. Control values pass as the driver gives
 // them (MIXERCONTROLDETAILS_UNSIGNED, items first and channels inner). Failures are silent.
 class WaveMixerDevice : public MixerDevice {
  public:
@@ -31,6 +31,9 @@ class WaveMixerDevice : public MixerDevice {
                  std::vector<uint32_t>& values) override;
   bool setValues(const MixerLine& line, size_t control, int channels,
                  const std::vector<uint32_t>& values) override;
+  // The mixer of the route's output device; the system's default device keeps mixer 0. An
+  // open mixer is opened again on the new one.
+  void setRoute(const SoundRoute& route) override;
 
  private:
   struct Line {
@@ -51,6 +54,7 @@ class WaveMixerDevice : public MixerDevice {
   MIXERCONTROLDETAILS details(const MIXERCONTROLW& control, int channels,
                               std::vector<MIXERCONTROLDETAILS_UNSIGNED>& buffer) const;
 
+  UINT mixer_id_ = 0;
   HMIXER mixer_ = nullptr;
   std::vector<Destination> destinations_;
 };

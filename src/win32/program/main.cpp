@@ -13,6 +13,8 @@
 #include "devices/profile_api_store.h"
 #include "devices/settings_location.h"
 #include "devices/wave_mixer_device.h"
+#include "devices/wave_sound_catalog.h"
+#include "devices/win_command_ptt.h"
 #include "devices/win_line_guard.h"
 #include "files/win_file_system.h"
 #include "program/single_instance.h"
@@ -20,8 +22,10 @@
 #include "shell/error_text.h"
 #include "shell/main_form.h"
 #include "shell/settings_handlers.h"
+#include "shell/station_handlers.h"
 #include "ui/modal.h"
 #include "ui/settings_window.h"
+#include "ui/station_window.h"
 #include "ui/timer_driver.h"
 #include "winapi/wide_text.h"
 
@@ -62,6 +66,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   InpOutIoPort io;
   WaveMixerDevice mixer;
   WinFileSystem files;
+  WinCommandPtt command;
+  WaveSoundCatalog sound;
   ProfileApiStore profile(files, PrepareSettingsFile(files, SystemSettingsFolders()));
 
   SettingsWindow window;
@@ -73,8 +79,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   WinShellUi ui(window);
   std::unique_ptr<MainForm> form;
   try {
-    form = std::make_unique<MainForm>(Devices{wave, serial, io, mixer, files, guard}, ui,
-                                      window.formWindow(), profile);
+    form =
+        std::make_unique<MainForm>(Devices{wave, serial, io, mixer, files, guard, command, sound},
+                                   ui, window.formWindow(), profile);
   } catch (const Error& error) {
     ReportStartupFailure(error);
     return 1;
@@ -82,6 +89,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   ui.attach(*form);
   window.bind(form->settings(), MainFormHandlers(*form));
   window.onWatchdogReleased = [&form](uint64_t keying) { form->watchdogReleased(keying); };
+  StationWindow station_window(form->station(), StationHandlers(*form));
+  ui.attachStationWindow(station_window);
   // Windows may end the process once this returns: everything is released inside it.
   window.onEndSession = [&form] {
     form->endSession();
@@ -91,6 +100,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   TimerDriver poll(form->Timer);
   TimerDriver repeat(form->TimerAuto);
   TimerDriver hide(form->TimerHide);
+  TimerDriver lead(form->TimerLead);
+  TimerDriver tail(form->TimerTail);
 
   form->start();
   const int status = RunMessagesUntil([] { return false; }).value_or(0);

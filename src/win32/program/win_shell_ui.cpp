@@ -42,9 +42,26 @@ void WinShellUi::popupMenu(int x, int y) {
   if (chosen >= 0) form_->menuClick(entries[static_cast<size_t>(chosen)].name);
 }
 
+namespace {
+
+// Shows a window, or brings it to the front, also out of a minimised state.
+void BringToFront(HWND window) {
+  ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(window);
+}
+
+}  // namespace
+
 void WinShellUi::showWindow() {
-  ShowWindow(window_.hwnd(), IsIconic(window_.hwnd()) ? SW_RESTORE : SW_SHOW);
-  SetForegroundWindow(window_.hwnd());
+  BringToFront(window_.hwnd());
+}
+
+void WinShellUi::showStationWindow() {
+  if (station_window_) BringToFront(station_window_->hwnd());
+}
+
+void WinShellUi::hideStationWindow() {
+  if (station_window_) ShowWindow(station_window_->hwnd(), SW_HIDE);
 }
 
 void WinShellUi::hideWindow() {

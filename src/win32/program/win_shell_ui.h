@@ -5,6 +5,7 @@
 #include "tray/tray_icon.h"
 #include "tray/tray_menu.h"
 #include "ui/settings_window.h"
+#include "ui/station_window.h"
 
 namespace kelvado::win32 {
 
@@ -27,6 +28,10 @@ class WinShellUi : public ShellUi {
   void showWindow() override;
   void hideWindow() override;
   bool windowVisible() override;
+  void showStationWindow() override;
+  void hideStationWindow() override;
+  // The "Станция" window, once the main form that binds it exists.
+  void attachStationWindow(StationWindow& window) { station_window_ = &window; }
   int showConfirmDialog() override;
   void showAboutDialog() override;
   void showError(const std::string& text) override;
@@ -36,6 +41,7 @@ class WinShellUi : public ShellUi {
 
  private:
   SettingsWindow& window_;
+  StationWindow* station_window_ = nullptr;
   MainForm* form_ = nullptr;
   TrayIcon tray_;
   TrayMenu menu_;

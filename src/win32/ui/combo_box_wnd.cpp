@@ -13,10 +13,20 @@ ComboBoxWnd::ComboBoxWnd(HWND parent, int id, bool tab_stop, const std::vector<s
          WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL |
              (tab_stop ? WS_TABSTOP : 0),
          0, parent, id);
+  setItems(items);
+  SendMessageW(hwnd(), CB_SETMINVISIBLE, static_cast<WPARAM>(visible_items), 0);
+}
+
+void ComboBoxWnd::setItems(const std::vector<std::string>& items) {
+  if (items == items_ && !items.empty()) return;
+  items_ = items;
+  // Emptying the list empties the field too: the text is put back.
+  const std::string shown = text();
+  SendMessageW(hwnd(), CB_RESETCONTENT, 0, 0);
   for (const std::string& item : items) {
     SendMessageW(hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
   }
-  SendMessageW(hwnd(), CB_SETMINVISIBLE, static_cast<WPARAM>(visible_items), 0);
+  Wnd::setText(shown);
 }
 
 void ComboBoxWnd::setText(const std::string& value) {

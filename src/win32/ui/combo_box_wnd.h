@@ -17,6 +17,8 @@ class ComboBoxWnd : public Wnd {
               int visible_items);
 
   void setText(const std::string& text);
+  // Offers these items instead; the same items leave the list as it is.
+  void setItems(const std::vector<std::string>& items);
   // The field takes `bounds`; the window reaches below it to hold the open list.
   void place(const RECT& bounds, int ppi) override;
 
@@ -27,6 +29,7 @@ class ComboBoxWnd : public Wnd {
 
  private:
   int visible_items_;
+  std::vector<std::string> items_;
 };
 
 }  // namespace kelvado::win32

@@ -35,9 +35,6 @@ class SettingsWindow : public FormWnd {
   LRESULT onMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
-  void bindControl(Control& control);
-  std::function<void()> handlerFor(const std::string& widget);
-
   WinFormWindow form_window_;
   SettingsHandlers handlers_;
   // Tells the record's callbacks whether the window still exists.

@@ -218,8 +218,8 @@ std::string KeyerSession::settingsWindow() const {
   return window;
 }
 
-void KeyerSession::clickControl(const std::string& window, const std::string& control) const {
-  const FormDescription& form = SettingsForm();
+void KeyerSession::clickControl(const std::string& window, const std::string& control,
+                                const FormDescription& form) const {
   const WidgetDescription* widget = form.find(control);
   if (widget == nullptr) throw std::invalid_argument("no control " + control);
   int left = widget->left, top = widget->top;
@@ -227,7 +227,7 @@ void KeyerSession::clickControl(const std::string& window, const std::string& co
     left += group->left;
     top += group->top;
   }
-  const Rect place = Must(WindowGeometry(display(), window), "the settings window has gone");
+  const Rect place = Must(WindowGeometry(display(), window), "the window has gone");
   // The window is laid out at the screen's pixels per inch; its width gives the scale.
   const double scale = static_cast<double>(place.width) / form.clientWidth;
   const int x = place.x + static_cast<int>((left + std::min(8, widget->width / 2)) * scale);
@@ -236,8 +236,8 @@ void KeyerSession::clickControl(const std::string& window, const std::string& co
 }
 
 void KeyerSession::typeInto(const std::string& window, const std::string& control,
-                            const std::string& text) const {
-  clickControl(window, control);
+                            const std::string& text, const FormDescription& form) const {
+  clickControl(window, control, form);
   press({"ctrl+a"});
   TypeText(display(), text);
 }

@@ -8,6 +8,7 @@
 
 #include "program/ptt_line.h"
 #include "pseudo_terminal.h"
+#include "settings/form_description.h"
 #include "support/child_process.h"
 #include "support/temp_directory.h"
 #include "support/virtual_desktop.h"
@@ -69,11 +70,13 @@ class KeyerSession {
   // The settings window, once shown and drawn; through the tray menu.
   std::string settingsWindow() const;
   std::string openSettingsWindow() const;
-  // Clicks a control of the settings window near its left edge: on a check box's box.
-  void clickControl(const std::string& window, const std::string& control) const;
+  // Clicks a control of a window built from `form` (the settings window unless said) near
+  // its left edge: on a check box's box.
+  void clickControl(const std::string& window, const std::string& control,
+                    const FormDescription& form = SettingsForm()) const;
   // Replaces the text of a spin edit or drop-down list by typing.
-  void typeInto(const std::string& window, const std::string& control,
-                const std::string& text) const;
+  void typeInto(const std::string& window, const std::string& control, const std::string& text,
+                const FormDescription& form = SettingsForm()) const;
 
   // An area of the screen as it is now.
   QImage grab(const Rect& area) const;

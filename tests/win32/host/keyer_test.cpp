@@ -53,11 +53,16 @@ std::optional<int> RowWithColour(const std::string& display, const e2e::Rect& ar
   return row;
 }
 
-// Presses the OK button of a message box: the only button, in the middle of its bottom edge.
-void PressOk(const std::string& display, const std::string& box) {
-  const auto area = e2e::WindowGeometry(display, box);
-  ASSERT_TRUE(area);
-  e2e::Click(display, area->x + area->width / 2, area->y + area->height - 22, 1);
+// Presses the OK button of a message box (the only button, in the middle of its bottom
+// edge) until the program that shows it ends; its exit status.
+std::optional<int> AnswerOk(const std::string& display, const std::string& box,
+                            e2e::ChildProcess& program) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (const auto area = e2e::WindowGeometry(display, box))
+      e2e::Click(display, area->x + area->width / 2, area->y + area->height - 22, 1);
+    if (const auto status = program.waitForExit(3s)) return status;
+  }
+  return std::nullopt;
 }
 
 bool Yellow(int r, int g, int b) {
@@ -270,8 +275,7 @@ TEST_F(KeyerTest, ASecondCopyIsRefused) {
     return !(windows = e2e::WindowsOfProcess(display_, second->pid())).empty();
   })) << "no message";
   EXPECT_EQ(e2e::WindowTitle(display_, windows.front()), "Кельвадо");
-  PressOk(display_, windows.front());
-  EXPECT_EQ(second->waitForExit(30s), 1);
+  EXPECT_EQ(AnswerOk(display_, windows.front(), *second), 1);
   EXPECT_TRUE(keyer_->running());
 }
 
@@ -281,8 +285,7 @@ TEST_F(KeyerTest, CannotStartWithoutTheWaveDevice) {
   start({{"WINEDLLOVERRIDES", WineEnvironment().at("WINEDLLOVERRIDES") + ";mciwave=d"}});
   const auto box = e2e::WaitForWindow(display_, "^Application Error$");
   ASSERT_TRUE(box) << "no report";
-  PressOk(display_, *box);
-  EXPECT_EQ(keyer_->waitForExit(30s), 1);
+  EXPECT_EQ(AnswerOk(display_, *box, *keyer_), 1);
 }
 
 }  // namespace

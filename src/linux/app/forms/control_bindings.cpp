@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <cstdlib>
 
@@ -40,6 +41,14 @@ Qt::CheckState ToQt(CheckState state) {
 void BindComboBox(QComboBox& box, ComboBox& model, QObject& context,
                   std::function<void()> onOperatorChange) {
   Mirror(model, box, [&model](QComboBox& widget) {
+    QStringList items;
+    for (const std::string& item : model.items()) items.append(ToQString(item));
+    QStringList shown;
+    for (int i = 0; i < widget.count(); ++i) shown.append(widget.itemText(i));
+    if (shown != items) {
+      widget.clear();
+      widget.addItems(items);
+    }
     const QString text = ToQString(model.text());
     if (widget.currentText() != text) widget.setEditText(text);
   });
@@ -84,6 +93,32 @@ void BindSpinEdit(FormSpinEdit& edit, SpinEdit& model, QObject& context) {
     }
   });
   QObject::connect(&edit, &FormSpinEdit::focusLost, &context, [&model] { model.focusLost(); });
+}
+
+void BindForm(QWidget& window, const std::vector<Control*>& models,
+              const std::map<std::string, std::function<void()>>& handlers, QObject& context) {
+  const auto handlerFor = [&handlers](const std::string& name) -> std::function<void()> {
+    const auto found = handlers.find(name);
+    return found == handlers.end() ? std::function<void()>() : found->second;
+  };
+  for (Control* control : models) {
+    const QString name = QString::fromStdString(control->name());
+    if (auto* combo = dynamic_cast<ComboBox*>(control)) {
+      BindComboBox(*window.findChild<QComboBox*>(name), *combo, context,
+                   handlerFor(control->name()));
+    } else if (auto* check = dynamic_cast<CheckBox*>(control)) {
+      BindCheckBox(*window.findChild<FormCheckBox*>(name), *check, context);
+    } else if (auto* option = dynamic_cast<OptionButton*>(control)) {
+      BindOptionButton(*window.findChild<FormOptionButton*>(name), *option, context,
+                       handlerFor(control->name()));
+    } else if (auto* spin = dynamic_cast<SpinEdit*>(control)) {
+      BindSpinEdit(*window.findChild<FormSpinEdit*>(name), *spin, context);
+    }
+  }
+  for (auto* button : window.findChildren<QPushButton*>()) {
+    if (auto handler = handlerFor(button->objectName().toStdString()))
+      QObject::connect(button, &QPushButton::clicked, &context, handler);
+  }
 }
 
 }  // namespace kelvado::qt

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QComboBox>
+#include <QWidget>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "form_spin_edit.h"
 #include "indicator_buttons.h"
@@ -22,5 +26,10 @@ void BindCheckBox(FormCheckBox& box, CheckBox& model, QObject& context);
 void BindOptionButton(FormOptionButton& button, OptionButton& model, QObject& context,
                       std::function<void()> onClick);
 void BindSpinEdit(FormSpinEdit& edit, SpinEdit& model, QObject& context);
+
+// Binds every model to the window's widget of its name, and runs the handler named after a
+// widget on the operator's action there: a button's or an option's click, a list's change.
+void BindForm(QWidget& window, const std::vector<Control*>& models,
+              const std::map<std::string, std::function<void()>>& handlers, QObject& context);
 
 }  // namespace kelvado::qt

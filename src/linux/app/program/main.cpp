@@ -8,9 +8,11 @@
 #include "artwork.h"
 #include "common/error.h"
 #include "devices/alsa_mixer_device.h"
+#include "devices/hamlib_command_ptt.h"
 #include "devices/linux_io_port.h"
 #include "devices/linux_line_guard.h"
 #include "devices/portaudio_wave_device.h"
+#include "devices/pulse_sound_catalog.h"
 #include "devices/termios_serial_port.h"
 #include "files/posix_file_system.h"
 #include "message_boxes.h"
@@ -24,7 +26,9 @@
 #include "shell/error_text.h"
 #include "shell/main_form.h"
 #include "shell/settings_handlers.h"
+#include "shell/station_handlers.h"
 #include "single_instance.h"
+#include "station_window.h"
 
 namespace {
 
@@ -69,6 +73,8 @@ int main(int argc, char** argv) {
   kelvado::LinuxIoPort io;
   kelvado::AlsaMixerDevice mixer;
   kelvado::PosixFileSystem files;
+  kelvado::HamlibCommandPtt command;
+  kelvado::PulseSoundCatalog sound;
   std::unique_ptr<kelvado::MainForm> form;
   // The watchdog's report reaches the main form on the event loop, whenever that runs.
   kelvado::LinuxLineGuard guard(serial, io, [&app, &form](uint64_t keying) {
@@ -82,17 +88,22 @@ int main(int argc, char** argv) {
   kelvado::qt::QtShellUi ui(window);
   try {
     form = std::make_unique<kelvado::MainForm>(
-        kelvado::Devices{wave, serial, io, mixer, files, guard}, ui, window.formWindow(), profile);
+        kelvado::Devices{wave, serial, io, mixer, files, guard, command, sound}, ui,
+        window.formWindow(), profile);
   } catch (const kelvado::Error& error) {
     ReportStartupFailure(error);
     return 1;
   }
   ui.attach(*form);
   window.bind(form->settings(), kelvado::MainFormHandlers(*form));
+  kelvado::qt::StationWindow station_window(form->station(), kelvado::StationHandlers(*form));
+  ui.attachStationWindow(station_window);
 
   kelvado::qt::TimerDriver poll(form->Timer);
   kelvado::qt::TimerDriver repeat(form->TimerAuto);
   kelvado::qt::TimerDriver hide(form->TimerHide);
+  kelvado::qt::TimerDriver lead(form->TimerLead);
+  kelvado::qt::TimerDriver tail(form->TimerTail);
   // Logout, SIGTERM and SIGINT end the session in order.
   const auto end_session = [&form] { form->endSession(); };
   kelvado::qt::UnixSignals unix_signals({

@@ -46,11 +46,27 @@ void QtShellUi::menuChanged() {
   if (form_) menu_.setEntries(form_->menu().entries());
 }
 
+namespace {
+
+void BringToFront(QWidget& window) {
+  window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+}  // namespace
+
 void QtShellUi::showWindow() {
-  window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
-  window_.show();
-  window_.raise();
-  window_.activateWindow();
+  BringToFront(window_);
+}
+
+void QtShellUi::showStationWindow() {
+  if (station_window_) BringToFront(*station_window_);
+}
+
+void QtShellUi::hideStationWindow() {
+  if (station_window_) station_window_->hide();
 }
 
 void QtShellUi::hideWindow() {

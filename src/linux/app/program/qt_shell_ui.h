@@ -18,6 +18,7 @@ class QtShellUi : public ShellUi {
   explicit QtShellUi(QWidget& window);
 
   void attach(MainForm& form) { form_ = &form; }
+  void attachStationWindow(QWidget& window) { station_window_ = &window; }
 
   bool registerHotKey(int id, int virtual_key) override;
   void unregisterHotKey(int id) override;
@@ -26,6 +27,8 @@ class QtShellUi : public ShellUi {
   void popupMenu(int x, int y) override;
   void menuChanged() override;
   void showWindow() override;
+  void showStationWindow() override;
+  void hideStationWindow() override;
   void hideWindow() override;
   bool windowVisible() override;
   int showConfirmDialog() override;
@@ -36,6 +39,7 @@ class QtShellUi : public ShellUi {
 
  private:
   QWidget& window_;
+  QWidget* station_window_ = nullptr;
   MainForm* form_ = nullptr;
   X11GlobalKeys keys_;
   SystemTray tray_;
