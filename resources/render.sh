@@ -16,8 +16,8 @@ command -v convert >/dev/null || {
 for svg in *.svg; do
   rsvg-convert "$svg" -o "${svg%.svg}.png"
 done
-# The application icon is the idle tray picture, drawn larger for launchers.
-for size in 64 128; do
+# The application icon is the idle tray picture, at the sizes of the hicolor icon theme.
+for size in 16 24 32 48 64 128 256; do
   rsvg-convert -w "$size" -h "$size" tray_idle.svg -o "kelvado_$size.png"
 done
 

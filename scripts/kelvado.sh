@@ -11,7 +11,8 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 LINUX_PACKAGES=(qt6-base-dev libgl-dev portaudio19-dev libsndfile1-dev libasound2-dev
   libxcb1-dev libxcb-keysyms1-dev fonts-liberation)
 TEST_PACKAGES=(xvfb xdotool trayer pulseaudio pulseaudio-utils libasound2-plugins sox espeak-ng
-  imagemagick x11-utils)
+  imagemagick x11-utils dbus libglib2.0-bin python3-gi lintian desktop-file-utils appstream)
+PACKAGE_PACKAGES=(dpkg-dev file)
 # The Windows program is cross-built with mingw-w64; its tests run under Wine.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix)
 WINDOWS_TEST_PACKAGES=(wine64)
@@ -38,7 +39,8 @@ configure_and_build() {  # dir, extra cmake args...
 }
 
 cmd_test() {
-  install_packages "${CORE_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  install_packages "${CORE_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+    "${PACKAGE_PACKAGES[@]}"
   configure_and_build "$BUILD" -DKELVADO_LINUX=ON -DKELVADO_WERROR=ON -DKELVADO_TEST_HOOKS=ON
   configure_and_build "$BUILD-sanitize" -DKELVADO_LINUX=OFF -DKELVADO_WERROR=ON \
     -DKELVADO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
@@ -64,41 +66,59 @@ build_fuzzers() {
     -DKELVADO_WERROR=ON
 }
 
-# The operators' package for Windows, from a build of its own without the tests.
-cmd_windows() {
-  install_packages "${WINDOWS_PACKAGES[@]}"
-  local dir="$BUILD-win32-release"
-  configure_and_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=Release -DKELVADO_TESTS=OFF
-  echo "Built $dir/kelvado-win64.zip: kelvado.exe for Windows 10 and 11 (64-bit),"
-  echo "signature.wav and README.txt, in a folder Kelvado."
+# Longer fuzzing runs; what the fuzzers find new is added to fuzz/corpus/.
+cmd_fuzz() {
+  local seconds=${1:-600}
+  install_packages "${CORE_PACKAGES[@]}"
+  build_fuzzers
+  for fuzzer in "$BUILD-fuzz"/fuzz/*; do
+    [ -x "$fuzzer" ] && [ -f "$fuzzer" ] || continue
+    local name
+    name=$(basename "$fuzzer")
+    echo "== $name for $seconds s"
+    KELVADO_FUZZ_KEEP=1 fuzz/run-fuzzer.sh "$fuzzer" "$ROOT/fuzz/corpus/$name" "$seconds"
+  done
 }
 
-# Phrases, the recording template and the mixer presets live in the data folder, which is
-# the program's working folder; the settings file lives in ~/.config/kelvado.
-install_desktop_entry() {  # program
-  local data="${XDG_DATA_HOME:-$HOME/.local/share}"
-  DATA_DIR="$data/kelvado"
-  mkdir -p "$DATA_DIR" "$data/applications" "$data/icons/hicolor/128x128/apps"
-  [ -f "$DATA_DIR/signature.wav" ] || cp "$ROOT/resources/signature.wav" "$DATA_DIR/"
-  cp "$ROOT/resources/icons/kelvado_128.png" "$data/icons/hicolor/128x128/apps/kelvado.png"
-  sed -e "s|@PROGRAM@|$1|" -e "s|@DATA_DIR@|$DATA_DIR|" -e "s|@ICON@|kelvado|" \
-    "$ROOT/resources/kelvado.desktop.in" >"$data/applications/kelvado.desktop"
+# Earlier versions of `./kelvado run` installed a menu entry that started the keyer from
+# this build folder; the package brings a menu entry of its own.
+remove_old_menu_entry() {
+  local entry="${XDG_DATA_HOME:-$HOME/.local/share}/applications/kelvado.desktop"
+  if [ -f "$entry" ] && grep -q "^Exec=$BUILD/" "$entry"; then
+    rm -f "$entry"
+    echo "Removed $entry, which started the keyer from $BUILD."
+  fi
 }
 
 cmd_run() {
   install_packages "${CORE_PACKAGES[@]}" "${LINUX_PACKAGES[@]}"
   configure_and_build "$BUILD" -DKELVADO_LINUX=ON -DKELVADO_TEST_HOOKS=OFF
-  local program="$BUILD/src/linux/app/kelvado"
-  install_desktop_entry "$program"
-  echo "Phrases (F1.wav ... F4.wav) live in $DATA_DIR; the menu entry 'Kelvado' starts the keyer there."
+  local program="$BUILD/bin/kelvado"
+  remove_old_menu_entry
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No graphical desktop here (DISPLAY is not set): the keyer is a tray program and needs one."
     echo "Built $program; start it from a desktop session with ./kelvado run."
     exit 1
   fi
-  cd "$DATA_DIR"
+  echo "Phrases (F1.wav ... F4.wav) live in the keyer's data folder," \
+    "${XDG_DATA_HOME:-$HOME/.local/share}/kelvado."
   exec "$program"
+}
+
+# A Debian package of a build for users (no test hooks, Debian's hardening flags), in the
+# checkout's top folder.
+cmd_package() {
+  install_packages "${CORE_PACKAGES[@]}" "${LINUX_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+  local dir="$BUILD-package"
+  configure_and_build "$dir" -DKELVADO_LINUX=ON -DKELVADO_TESTS=OFF -DKELVADO_TEST_HOOKS=OFF \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+  rm -f "$dir"/package/*.deb
+  cpack --config "$dir/CPackConfig.cmake" -B "$dir/package" >/dev/null
+  local deb
+  deb=$(basename "$(ls "$dir"/package/kelvado_*.deb)")
+  mv "$dir/package/$deb" "$ROOT/$deb"
+  echo "Built $deb; install it with: sudo apt install ./$deb"
 }
 
 cmd_bench() {
@@ -109,14 +129,25 @@ cmd_bench() {
   "$BUILD/bench/watchdog_bench" 20
 }
 
+# The operators' package for Windows, from a build of its own without the tests.
+cmd_windows() {
+  install_packages "${WINDOWS_PACKAGES[@]}"
+  local dir="$BUILD-win32-release"
+  configure_and_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
+    -DCMAKE_BUILD_TYPE=Release -DKELVADO_TESTS=OFF
+  echo "Built $dir/kelvado-win64.zip: kelvado.exe for Windows 10 and 11 (64-bit),"
+  echo "signature.wav and README.txt, in a folder Kelvado."
+}
+
 case "${1:-}" in
   run) cmd_run ;;
   test) cmd_test ;;
   bench) cmd_bench ;;
   fuzz) cmd_fuzz "${2:-}" ;;
+  package) cmd_package ;;
   windows) cmd_windows ;;
   *)
-    echo "usage: ./kelvado run | test | bench | fuzz [SECONDS] | windows" >&2
+    echo "usage: ./kelvado run | test | bench | fuzz [SECONDS] | package | windows" >&2
     exit 2
     ;;
 esac

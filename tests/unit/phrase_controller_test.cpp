@@ -554,6 +554,17 @@ TEST_F(PhraseControllerTest, TheLeadIsNeitherTheEndOfAPhraseNorKeptKeyedByAStop)
   EXPECT_NE(device_.currentMode(), kModePlaying) << "the phrase started after the stop";
 }
 
+// F1 and F9 within one poll period: the poll never saw the phrase play, yet the stop must
+// release the transmitter at the next poll, not leave it to the watchdog.
+TEST_F(PhraseControllerTest, StopBeforeThePollSawPlaybackReleasesAtTheNextPoll) {
+  test::WriteWave("F1.wav", {1});
+  tick();
+  controller_.PlayPhrase(1);
+  controller_.StopAll();
+  tick();
+  EXPECT_FALSE(serial_.dtr);
+}
+
 // A sound device chosen in the station window that is not there keys nothing: the phrase
 // would go to no transmitter, or play in the headphones while the transmitter sends silence.
 TEST_F(PhraseControllerTest, MissingChosenSoundDeviceKeysNothing) {

@@ -11,6 +11,15 @@ void WriteFileAtomically(FileSystem& files, const std::string& path, const void*
   file->commit();
 }
 
+std::unique_ptr<ReplacementFile> CopyToReplacement(FileSystem& files, const std::string& from,
+                                                   const std::string& to) {
+  const auto source = files.openForReading(from);
+  auto copy = files.createReplacement(to);
+  char buffer[65536];
+  while (const size_t got = source->read(buffer, sizeof buffer)) copy->write(buffer, got);
+  return copy;
+}
+
 std::string ReadFileContent(FileSystem& files, const std::string& path, size_t limit) {
   const auto file = files.openForReading(path);
   std::string content;

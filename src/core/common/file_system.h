@@ -55,6 +55,10 @@ class FileSystem {
 // never leaves a truncated file, and `path` keeps its old content when anything fails.
 void WriteFileAtomically(FileSystem& files, const std::string& path, const void* data, size_t size);
 
+// A replacement of `to` holding a copy of the file `from`, for the caller to commit or keep.
+std::unique_ptr<ReplacementFile> CopyToReplacement(FileSystem& files, const std::string& from,
+                                                   const std::string& to);
+
 // The whole content of a file, at most `limit` bytes of it.
 std::string ReadFileContent(FileSystem& files, const std::string& path, size_t limit);
 

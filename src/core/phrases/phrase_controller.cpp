@@ -17,9 +17,27 @@ template <typename Operation>
 void PhraseController::guarded(Operation operation) {
   try {
     operation();
+  } catch (const std::exception& error) {
+    cutKeying(error.what());
+    recover();
+    throw;
   } catch (...) {
     recover();
     throw;
+  }
+}
+
+void PhraseController::cutKeying(const std::string& reason) {
+  if (!pending_ends_.empty() && pending_ends_.back().cut.empty() &&
+      !pending_ends_.back().playedOut) {
+    pending_ends_.back().cut = reason;
+  }
+}
+
+void PhraseController::tellKeyingEnds() {
+  for (PendingEnd& end : std::exchange(pending_ends_, {})) {
+    const bool whole = end.playedOut && end.cut.empty();
+    if (onKeyingEnd) onKeyingEnd({end.keying, whole, whole ? "" : end.cut});
   }
 }
 
@@ -58,6 +76,18 @@ void PhraseController::checkReadable(const std::string& file_name) {
   files_.openForReading(file_name);
 }
 
+void PhraseController::PlayFile(const std::string& path) {
+  if (StopBusy) return;
+  guarded([&] {
+    StopAll();
+    checkReadable(path);
+    player_.FileName = path;
+    keyAndPlay();
+    if (settings_.chAutoRepeat.ticked()) RepeatArmed = 1;
+    TimerAuto.setEnabled(false);
+  });
+}
+
 void PhraseController::PlayPhrase(int slot) {
   if (StopBusy) return;
   guarded([&] {
@@ -89,6 +119,10 @@ void PhraseController::keyAndPlay() {
   release_due_ = false;
   ptt_.PttOn();
   ++keying_;
+  for (PendingEnd& earlier : pending_ends_) {
+    if (!earlier.playedOut) earlier.cut = "начата другая фраза";
+  }
+  pending_ends_.push_back({keying_, false, {}});
   limitKeying(0);  // should the open hang, the line is not left keyed for long
   applyIfMixer(mixer_.MixerTransmit);
   player_.open();
@@ -113,6 +147,7 @@ void PhraseController::limitKeying(int64_t phrase_ms) {
 
 void PhraseController::watchdogReleased(uint64_t keying) {
   if (keying != keying_) return;
+  cutKeying("передатчик отпущен сторожевым таймером");
   ptt_.releaseLine();
   const std::string phrase = player_.FileName;
   StopAll();
@@ -121,11 +156,7 @@ void PhraseController::watchdogReleased(uint64_t keying) {
 }
 
 std::string PhraseController::copyTemplateFor(const std::string& phrase) {
-  const auto source = files_.openForReading(kTemplateFile);
-  const auto copy = files_.createReplacement(phrase);
-  char buffer[65536];
-  while (const size_t got = source->read(buffer, sizeof buffer)) copy->write(buffer, got);
-  return copy->keep();
+  return CopyToReplacement(files_, kTemplateFile, phrase)->keep();
 }
 
 void PhraseController::RecordPhrase(int slot) {
@@ -173,10 +204,14 @@ void PhraseController::finishRecording() {
 void PhraseController::StopAll() {
   guarded([&] {
     StopBusy = true;
-    if (timer_lead_.enabled()) {
-      // Keyed for a phrase that now never starts: the next poll releases the line.
-      timer_lead_.setEnabled(false);
+    // A phrase stopped before the poll saw it play would leave no change for the poll to
+    // see, and one within its lead never plays: the next poll releases the line either way.
+    if (player_.mode() == kModePlaying || timer_lead_.enabled()) {
+      cutKeying("фраза остановлена");
       release_due_ = true;
+    }
+    if (timer_lead_.enabled()) {
+      timer_lead_.setEnabled(false);
       tail_ = Tail::Over;
     }
     player_.stop();
@@ -195,6 +230,13 @@ void PhraseController::TimerTimer() {
     LastMode = mode;
     release_due_ = !IsActiveMode(mode);
     release_reported_ = false;
+    if (release_due_ && !pending_ends_.empty() && pending_ends_.back().cut.empty()) {
+      if (mode == kModeStopped) {
+        pending_ends_.back().playedOut = true;
+      } else {
+        pending_ends_.back().cut = "звуковое устройство перестало играть";
+      }
+    }
     tail_ = Tail::NotBegun;
     timer_tail_.setEnabled(false);
   }

@@ -32,6 +32,13 @@ inline constexpr const char* kTemplateFile = "signature.wav";
 // "F1.wav" to "F4.wav".
 std::string PhraseFileName(int slot);
 
+// How a keying for a phrase ended, told once the transmitter has been released after it.
+struct KeyingEnd {
+  uint64_t keying = 0;
+  bool whole = false;  // its phrase played out by itself, to the last sample
+  std::string reason;  // otherwise why not, for the operator
+};
+
 // Plays, records, stops and repeats the four phrases, and releases the transmitter when the
 // poll sees playback end. Every operation that fails leaves a safe state behind: the PTT
 // line released, no recording pending, a device open and StopBusy clear.
@@ -65,9 +72,15 @@ class PhraseController {
         ui_(ui),
         files_(files),
         station_(station.settings),
-        devices_(station.devices) {}
+        devices_(station.devices) {
+    ptt_.onReleased = [this] { tellKeyingEnds(); };
+  }
 
   void PlayPhrase(int slot);
+  // Any file the device can play, on air as a phrase of its own: keyed, with the transmit
+  // preset, repeated and stopped as a phrase is. Raises "Cannot open file %s" for a file
+  // that is not there.
+  void PlayFile(const std::string& path);
   void RecordPhrase(int slot);
   void StopAll();
   void TimerTimer();
@@ -79,6 +92,13 @@ class PhraseController {
   // phrase stops and the operator learns why (raised as an error). A report about an
   // earlier keying than the last is stale and ignored.
   void watchdogReleased(uint64_t keying);
+
+  // The last keying for a phrase (0 before the first), and its end once released.
+  uint64_t keying() const { return keying_; }
+  std::function<void(const KeyingEnd&)> onKeyingEnd;
+  // What plays or was last played.
+  const std::string& fileName() const { return player_.FileName; }
+  uint8_t mode() { return player_.mode(); }
 
   bool Recording = false;
   bool StopBusy = false;
@@ -108,6 +128,9 @@ class PhraseController {
   // reported once.
   void releaseAfterPlayback();
   void showIcon(uint8_t mode);
+  // The end of the keyings not yet told: why a keying was cut short, or that it played out.
+  void cutKeying(const std::string& reason);
+  void tellKeyingEnds();
 
   SettingsRecord& settings_;
   MediaPlayer& player_;
@@ -124,6 +147,12 @@ class PhraseController {
   bool release_due_ = false;
   bool release_reported_ = false;
   uint64_t keying_ = 0;  // counts the keyings for phrases
+  struct PendingEnd {
+    uint64_t keying;
+    bool playedOut = false;
+    std::string cut;  // why it was cut short; empty while it was not
+  };
+  std::vector<PendingEnd> pending_ends_;  // keyings whose release is still to come
   // The tail before the poll's release: not yet begun, running, or over.
   enum class Tail { NotBegun, Running, Over };
   Tail tail_ = Tail::NotBegun;

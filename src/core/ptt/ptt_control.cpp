@@ -5,11 +5,16 @@
 namespace kelvado {
 
 PttControl::LineChange::LineChange(PttControl& ptt) : ptt_(ptt) {
-  if (ptt_.changes_++ == 0) ptt_.guard_.changing();
+  if (ptt_.changes_++ != 0) return;
+  ptt_.guard_.changing();
+  ptt_.keyed_before_ = ptt_.keyedLines().any();
 }
 
 PttControl::LineChange::~LineChange() {
-  if (--ptt_.changes_ == 0) ptt_.guard_.changed(ptt_.keyedLines());
+  if (--ptt_.changes_ != 0) return;
+  const KeyedLines now = ptt_.keyedLines();
+  ptt_.guard_.changed(now);
+  if (ptt_.keyed_before_ && !now.any() && ptt_.onReleased) ptt_.onReleased();
 }
 
 void PttControl::driveLine(bool keyed) {

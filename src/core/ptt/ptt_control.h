@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -63,6 +64,8 @@ class PttControl {
   KeyedLines keyedLines() const;
   // The keyed line is to be released within `ms` at the latest, or the guard releases it.
   void limitKeying(int64_t ms, uint64_t keying) { guard_.limit(ms, keying); }
+  // Called whenever the transmitter goes from keyed to released.
+  std::function<void()> onReleased;
 
  private:
   // A serial line keyed last time, with the level that releases it.
@@ -109,6 +112,7 @@ class PttControl {
   bool command_keyed_ = false;     // until a release by command succeeded
   CommandPttSetup command_setup_;  // what the command connection was opened with
   int changes_ = 0;                // LineChange nesting
+  bool keyed_before_ = false;      // at the start of the outermost change
 };
 
 }  // namespace kelvado

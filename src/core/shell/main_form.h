@@ -128,7 +128,9 @@ class MainForm : private PhraseUi {
   bool recorderOn() const { return menu_.entries().front().checked; }
   WindowState windowState() const { return state_; }
   MixerPresets& mixerPresets() { return presets_; }
+  PhraseController& phrases() { return controller_; }
   const PhraseController& phrases() const { return controller_; }
+  KeyedLines keyedLines() const { return ptt_.keyedLines(); }
 
   // The three timers, for the front end to run: 55 ms poll, repeat delay, start-up hide.
   kelvado::Timer Timer{55, true};

@@ -27,6 +27,14 @@ void ShowErrorBox(const QString& text, QWidget& owner) {
   ShowBox(QMessageBox::Critical, text, &ModalOwner(owner));
 }
 
+void ShowNotice(const QString& text) {
+  auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf8(kApplicationTitle), text,
+                              QMessageBox::Ok);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+}
+
 void ShowAlreadyRunningBox() {
   ShowBox(QMessageBox::Information, QString::fromUtf8(kAlreadyRunningText), nullptr);
 }

@@ -13,6 +13,10 @@ void ShowErrorBox(const QString& text, QWidget& owner);
 // What a new dialog or box is modal to: the dialog open already, else the window.
 QWidget& ModalOwner(QWidget& window);
 
+// A notice that holds nothing up: the application title, the text, the information icon
+// and OK, in a window of its own that goes when answered.
+void ShowNotice(const QString& text);
+
 // Told by a second copy of the keyer before it ends.
 void ShowAlreadyRunningBox();
 

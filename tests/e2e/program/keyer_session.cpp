@@ -80,6 +80,9 @@ std::unique_ptr<ChildProcess> KeyerSession::launch(
       {"LD_PRELOAD", KELVADO_LINE_RECORDER},
       {"KELVADO_LINE_LOG", scratch_ / "lines.log"},
       {"KELVADO_FAKE_PORTS", fakePorts()},
+      // An X11 session, whatever session the tests run in.
+      {"XDG_SESSION_TYPE", "x11"},
+      {"WAYLAND_DISPLAY", ""},
   };
   for (const auto& [name, value] : changes) environment[name] = value;
   return std::make_unique<ChildProcess>(
@@ -185,13 +188,20 @@ void KeyerSession::chooseMenuEntry(const std::string& name) const {
   press({"Return"});
 }
 
+std::vector<std::string> KeyerSession::messageBoxes() const {
+  std::vector<std::string> boxes;
+  for (const std::string& window : FindWindows(display(), "^Кельвадо$")) {
+    const std::optional<Rect> place = WindowGeometry(display(), window);
+    if (place && place->height > 2 * kTrayHostArea.height) boxes.push_back(window);  // not the icon
+  }
+  return boxes;
+}
+
 void KeyerSession::answerErrorBox() const {
   std::optional<std::string> box;
   WaitUntil([&] {
-    for (const std::string& window : FindWindows(display(), "^Кельвадо$")) {
-      const std::optional<Rect> place = WindowGeometry(display(), window);
-      if (place && place->height > 2 * kTrayHostArea.height) box = window;  // not the icon
-    }
+    const std::vector<std::string> boxes = messageBoxes();
+    if (!boxes.empty()) box = boxes.back();
     return box.has_value();
   });
   FocusWindow(display(), Must(box, "no error box"));

@@ -65,6 +65,8 @@ class KeyerSession {
   // highlighting goes as far as the arrow keys.
   void highlightMenuEntry(const std::string& name) const;
   void chooseMenuEntry(const std::string& name) const;
+  // The program's message boxes shown now: the error box, notices.
+  std::vector<std::string> messageBoxes() const;
   // Answers the program's error box with Enter, once it shows, and waits until it is gone.
   void answerErrorBox() const;
   // The settings window, once shown and drawn; through the tray menu.

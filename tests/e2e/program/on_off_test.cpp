@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
-#include <fstream>
-#include <sstream>
 
+#include "program/focused_program.h"
 #include "program/keyer_session.h"
 #include "program/on_air.h"
 #include "program/sound_checks.h"
@@ -11,40 +10,6 @@
 
 namespace kelvado::e2e {
 namespace {
-
-// Another program with the keyboard focus, which writes down the keys that reach it. A key
-// typed after others is a marker: X delivers in order, so once it has arrived, so has every
-// key before it that was going to.
-class FocusedProgram {
- public:
-  explicit FocusedProgram(KeyerSession& session)
-      : session_(session),
-        typed_(session.scratchFile("typed.txt")),
-        probe_({KELVADO_WINDOW_PROBE, "Probe"},
-               {.environment = {{"DISPLAY", session.display()}}, .output = typed_}) {
-    const std::optional<std::string> window = WaitForWindow(session.display(), "^Probe$");
-    if (!window) throw std::runtime_error("the probe window does not show");
-    MoveWindow(session.display(), *window, 400, 300);  // off the tray
-    FocusWindow(session.display(), *window);
-  }
-
-  // What reached this program of `keys` followed by the marker "m".
-  std::string receivedOf(std::vector<std::string> keys) {
-    const size_t before = FileText(typed_).size();
-    keys.push_back("m");
-    session_.press(keys);
-    std::string typed;
-    EXPECT_TRUE(WaitUntil([&] { return (typed = FileText(typed_)).ends_with("m"); }));
-    return typed.substr(before, typed.size() - before - 1);
-  }
-  // Everything that reached this program, markers included.
-  std::string typed() const { return FileText(typed_); }
-
- private:
-  KeyerSession& session_;
-  std::string typed_;
-  ChildProcess probe_;
-};
 
 TEST(OnOffSwitch, OffGivesTheKeysToOtherProgramsAndKeysNothingUntilF11SwitchesItOnAgain) {
   KeyerSession session;

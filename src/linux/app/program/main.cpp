@@ -7,6 +7,7 @@
 
 #include "artwork.h"
 #include "common/error.h"
+#include "desktop_session.h"
 #include "devices/alsa_mixer_device.h"
 #include "devices/hamlib_command_ptt.h"
 #include "devices/linux_io_port.h"
@@ -21,6 +22,7 @@
 #include "program/test_hooks.h"
 #include "program/timer_driver.h"
 #include "program/unix_signals.h"
+#include "program/working_folder.h"
 #include "settings/ini_profile.h"
 #include "settings_window.h"
 #include "shell/error_text.h"
@@ -57,8 +59,10 @@ int main(int argc, char** argv) {
                  "program and needs an X11 desktop session.\n");
     return 1;
   }
+  kelvado::qt::PreferXWayland();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kelvado::kApplicationTitle));
+  QApplication::setDesktopFileName(QStringLiteral(KELVADO_APP_ID));
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(kelvado::qt::ApplicationIcon());
 
@@ -73,6 +77,7 @@ int main(int argc, char** argv) {
   kelvado::LinuxIoPort io;
   kelvado::AlsaMixerDevice mixer;
   kelvado::PosixFileSystem files;
+  kelvado::qt::EnterWorkingFolder(files);
   kelvado::HamlibCommandPtt command;
   kelvado::PulseSoundCatalog sound;
   std::unique_ptr<kelvado::MainForm> form;

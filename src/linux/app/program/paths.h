@@ -11,4 +11,8 @@ QString SettingsFolder();
 // "Kelvado.ini" in the settings folder.
 QString SettingsFile();
 
+// The keyer's own data folder, for phrases, the recording template and the mixer presets:
+// $XDG_DATA_HOME/kelvado, or ~/.local/share/kelvado. Not created here.
+QString DataFolder();
+
 }  // namespace kelvado::qt

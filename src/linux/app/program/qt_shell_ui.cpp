@@ -10,9 +10,11 @@ namespace kelvado::qt {
 
 QtShellUi::QtShellUi(QWidget& window)
     : window_(window),
-      keys_([this](int id) {
-        if (form_) form_->hotKey(id);
-      }),
+      keys_(
+          [this](int id) {
+            if (form_) form_->hotKey(id);
+          },
+          ShowNotice),
       tray_(QString::fromStdString(TrayToolTip(kApplicationTitle)),
             [this](MouseButton button, int x, int y) {
               if (form_) form_->TrayIconClick(button, x, y);

@@ -2,15 +2,15 @@
 
 #include <QWidget>
 
+#include "global_keys.h"
 #include "popup_menu.h"
 #include "shell/main_form.h"
 #include "shell/shell_ui.h"
 #include "system_tray.h"
-#include "x11_global_keys.h"
 
 namespace kelvado::qt {
 
-// The user-interface services of the Linux desktop: X11 key grabs, the tray icon and its
+// The user-interface services of the Linux desktop: the global keys, the tray icon and its
 // menu, the settings window, the dialogs and the error box. Events go to the main form,
 // attached once it exists (it calls these services while it is being built).
 class QtShellUi : public ShellUi {
@@ -41,7 +41,7 @@ class QtShellUi : public ShellUi {
   QWidget& window_;
   QWidget* station_window_ = nullptr;
   MainForm* form_ = nullptr;
-  X11GlobalKeys keys_;
+  GlobalKeys keys_;
   SystemTray tray_;
   PopupMenu menu_;
 };
