@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/little_endian.h"
 #include "files/posix_file_system.h"
 #include "phrases/silence_trimmer.h"
 #include "phrases/wave_header.h"
@@ -42,8 +43,7 @@ void WriteRecording(const std::string& path, int seconds, bool speech_under_thre
       noise = noise * 1664525 + 1013904223;
       const int quiet = speech_under_threshold ? static_cast<int>(noise >> 26) - 32 : 30;
       const int16_t v = static_cast<int16_t>(tone ? ((i / 2) % 50 < 25 ? tone : -tone) : quiet);
-      second[i] = static_cast<char>(v & 0xFF);
-      second[i + 1] = static_cast<char>((v >> 8) & 0xFF);
+      kelvado::PutLe(reinterpret_cast<uint8_t*>(&second[i]), static_cast<uint16_t>(v), 2);
     }
     out.write(second.data(), static_cast<std::streamsize>(second.size()));
   }

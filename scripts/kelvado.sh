@@ -8,7 +8,7 @@ JOBS=$(nproc)
 # Debian packages each part needs; only missing ones are installed.
 CORE_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-LINUX_PACKAGES=(qt6-base-dev libgl-dev portaudio19-dev libsndfile1-dev libasound2-dev
+LINUX_PACKAGES=(qt6-base-dev libgl-dev libpulse-dev libsndfile1-dev libasound2-dev
   libxcb1-dev libxcb-keysyms1-dev fonts-liberation)
 TEST_PACKAGES=(xvfb xdotool trayer pulseaudio pulseaudio-utils libasound2-plugins sox espeak-ng
   imagemagick x11-utils dbus libglib2.0-bin python3-gi lintian desktop-file-utils appstream)
@@ -126,7 +126,9 @@ cmd_bench() {
   configure_and_build "$BUILD" -DKELVADO_LINUX=ON -DKELVADO_TEST_HOOKS=ON
   "$BUILD/bench/trim_bench"
   "$BUILD/bench/wave_timing_bench" 20
+  "$BUILD/bench/on_air_bench" 50 5
   "$BUILD/bench/watchdog_bench" 20
+  "$BUILD/bench/soak_bench" 1000
 }
 
 # The operators' package for Windows, from a build of its own without the tests.

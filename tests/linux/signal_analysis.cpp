@@ -1,5 +1,6 @@
 #include "signal_analysis.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kelvado::test {
@@ -12,6 +13,15 @@ std::optional<LoudSpan> FindLoudSpan(const std::vector<int16_t>& samples, int th
     span->last = i;
   }
   return span;
+}
+
+size_t LongestQuietRun(const std::vector<int16_t>& samples, LoudSpan span, int threshold) {
+  size_t longest = 0, run = 0;
+  for (size_t i = span.first; i <= span.last; ++i) {
+    run = std::abs(samples[i]) <= threshold ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
 }
 
 double ZeroCrossingFrequency(const std::vector<int16_t>& samples, LoudSpan span, int rate) {

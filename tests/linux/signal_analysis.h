@@ -15,6 +15,9 @@ struct LoudSpan {
 };
 std::optional<LoudSpan> FindLoudSpan(const std::vector<int16_t>& samples, int threshold);
 
+// The longest run of samples no louder than `threshold` inside `span`: a dropout.
+size_t LongestQuietRun(const std::vector<int16_t>& samples, LoudSpan span, int threshold);
+
 // Frequency from the sign changes between two samples of a mono signal.
 double ZeroCrossingFrequency(const std::vector<int16_t>& samples, LoudSpan span, int rate);
 

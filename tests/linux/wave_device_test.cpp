@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
 
 #include "child_process.h"
-#include "devices/portaudio_wave_device.h"
+#include "devices/pulse_wave_device.h"
 #include "devices/unique_fd.h"
 #include "devices/wave_errors.h"
+#include "machine_load.h"
 #include "playback_timing.h"
 #include "unit/wave_fixture.h"
 
@@ -51,7 +55,7 @@ int ModeOf(WaveAudioDevice& device) {
 class WaveDeviceTest : public ::testing::Test {
  protected:
   test::ScopedWorkDir dir_;
-  PortAudioWaveDevice device_;
+  PulseWaveDevice device_;
 };
 
 struct FormatCase {
@@ -79,7 +83,8 @@ TEST_P(PlaybackTest, PlaysWholeFileInRealTimeAndEndsOnlyAfterTheLastSample) {
   const double arrival_span = Ms(t.lastArrived - t.firstArrived);
   EXPECT_GT(arrival_span, 900);
   EXPECT_LT(arrival_span, 1600);
-  EXPECT_GE(t.releaseGapMs(), 0) << "the mode left playing before the last sample was heard";
+  EXPECT_GE(t.releaseGapMs(), -Ms(test::kStampPrecision))
+      << "the mode left playing before the last sample was heard";
 
   std::cout << GetParam().name << ": start delay " << t.startDelayMs() << " ms, release gap "
             << t.releaseGapMs() << " ms" << std::endl;
@@ -125,20 +130,94 @@ TEST_F(WaveDeviceTest, AnEmptyRecordingPlaysAndEndsByItself) {
 // keyer must not keep the transmitter keyed for ever.
 TEST_F(WaveDeviceTest, PlaybackEndsSomeSecondsLateWhenTheSoundServerStalls) {
   MakeTone("F1.wav", {"-r", "22050", "-c", "1", "-b", "16"}, 1.0);
-  const pid_t server =
-      std::stoi(test::ReadBytes(std::string(getenv("KELVADO_PULSE_DIR")) + "/pids"));
+  std::atomic<int> ended = 0;
+  device_.setEndedHandler([&] { ++ended; });
   ASSERT_EQ(device_.open("F1.wav"), 0u);
   ASSERT_EQ(device_.play(), 0u);
-  ASSERT_EQ(kill(server, SIGSTOP), 0);
-  const auto stopped = Clock::now();
-  while (ModeOf(device_) == kModePlaying && Clock::now() < stopped + 30s) {
-    std::this_thread::sleep_for(10ms);
+  double ms;
+  {
+    test::FrozenSoundServer frozen;
+    const auto stopped = Clock::now();
+    while (ModeOf(device_) == kModePlaying && Clock::now() < stopped + 30s) {
+      std::this_thread::sleep_for(10ms);
+    }
+    ms = Ms(Clock::now() - stopped);
+    EXPECT_EQ(ModeOf(device_), kModeStopped);
+    const auto told_by = Clock::now() + 1s;
+    while (ended == 0 && Clock::now() < told_by) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(ended, 1) << "the poll is not told that playing has ended";
   }
-  const double ms = Ms(Clock::now() - stopped);
-  kill(server, SIGCONT);
-  EXPECT_EQ(ModeOf(device_), kModeStopped);
   EXPECT_GE(ms, 1000) << "given up before the sound could have ended";
   EXPECT_EQ(device_.stop(), 0u);
+}
+
+// A sound server that freezes (a hung USB or Bluetooth sound card) must never hold up the
+// keyer's thread: the operator's stop and everything after it answer at once, and the mode
+// shows the stop, so that the next poll releases the transmitter.
+TEST_F(WaveDeviceTest, NoCommandWaitsOnAFrozenSoundServer) {
+  MakeTone("F1.wav", {"-r", "22050", "-c", "1", "-b", "16"}, 5.0);
+  ASSERT_EQ(device_.open("F1.wav"), 0u);
+  ASSERT_EQ(device_.play(), 0u);
+  std::this_thread::sleep_for(200ms);
+  {
+    test::FrozenSoundServer frozen;
+    std::this_thread::sleep_for(100ms);
+    // Commands that never wait on the server, and the longest any may take on a busy machine.
+    const auto at_once = 1s;
+    auto timed = [](const char* what, auto command) {
+      SCOPED_TRACE(what);
+      const auto start = Clock::now();
+      const uint32_t code = command();
+      return std::pair{code, Clock::now() - start};
+    };
+    auto [stop, stop_took] = timed("stop", [&] { return device_.stop(); });
+    EXPECT_EQ(stop, 0u);
+    EXPECT_LT(stop_took, at_once);
+    EXPECT_EQ(ModeOf(device_), kModeStopped);
+    auto [save, save_took] = timed("save", [&] { return device_.save("F2.wav"); });
+    EXPECT_EQ(save, 0u);
+    EXPECT_LT(save_took, at_once);
+    auto [close, close_took] = timed("close", [&] { return device_.close(); });
+    EXPECT_EQ(close, 0u);
+    EXPECT_LT(close_took, at_once);
+    auto [open, open_took] = timed("open", [&] { return device_.open("F1.wav"); });
+    EXPECT_EQ(open, 0u);
+    EXPECT_LT(open_took, at_once);
+    // Starting a stream needs the server: given up after the device's bound, and said so.
+    const auto bound = PulseWaveDevice::Timeouts{}.stream + at_once;
+    for (auto [name, command] : {std::pair{"play", &PulseWaveDevice::play},
+                                 std::pair{"record", &PulseWaveDevice::record}}) {
+      auto [code, took] = timed(name, [&] { return (device_.*command)(); });
+      EXPECT_EQ(code, kWaveSoundSystemNotResponding) << name;
+      EXPECT_EQ(device_.errorText(code),
+                "Не удалось открыть звуковое устройство: звуковой сервер не отвечает");
+      EXPECT_LT(took, bound) << name;
+      EXPECT_EQ(ModeOf(device_), kModeStopped) << name;
+    }
+  }
+  // Once the server answers again, so does the device.
+  ASSERT_EQ(device_.open("F1.wav"), 0u);
+  EXPECT_EQ(device_.play(), 0u);
+  EXPECT_EQ(ModeOf(device_), kModePlaying);
+  EXPECT_EQ(device_.stop(), 0u);
+}
+
+// The end of a phrase is told as soon as the mode shows it, so that the poll can release the
+// transmitter at once; a stop ordered by the keyer is not told.
+TEST_F(WaveDeviceTest, TellsWhenPlaybackHasEndedByItself) {
+  MakeTone("F1.wav", {"-r", "22050", "-c", "1", "-b", "16"}, 0.5);
+  std::atomic<int> ended = 0;
+  device_.setEndedHandler([&] { ++ended; });
+  ASSERT_EQ(device_.open("F1.wav"), 0u);
+  ASSERT_EQ(device_.play(), 0u);
+  EXPECT_EQ(device_.stop(), 0u);
+  ASSERT_EQ(device_.play(), 0u);
+  EXPECT_EQ(ModeOf(device_), kModePlaying);
+  const auto deadline = Clock::now() + 10s;
+  while (ended == 0 && Clock::now() < deadline) std::this_thread::sleep_for(100us);
+  EXPECT_EQ(ModeOf(device_), kModeStopped) << "told before the mode shows it";
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(ended, 1);
 }
 
 // F5: the template is copied and opened, the operator speaks, F9 stops and saves.
@@ -172,6 +251,45 @@ TEST_F(WaveDeviceTest, RecordsTheInputIntoTheTemplateAndSavesCanonicalWave) {
       << "a temporary file was left behind";
 }
 
+// A busy station PC (two endless loops per core) puts no gap into a phrase on air, in any
+// run, and cuts nothing off it.
+TEST_F(WaveDeviceTest, PlaysThePhraseWholeUnderLoad) {
+  constexpr double kSeconds = 3.0;
+  MakeTone("F1.wav", {"-r", "22050", "-c", "1", "-b", "16"}, kSeconds);
+  test::MachineLoad load;
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const test::PlaybackTiming t = test::PlayAndWatch(device_, "F1.wav");
+    ASSERT_TRUE(t.sound) << "nothing reached the sink";
+    EXPECT_NEAR(t.soundSeconds(), kSeconds, 0.01) << "samples lost or added";
+    EXPECT_LT(test::LongestQuietRun(t.captured, *t.sound, 2000), 22050 * 2 / 1000)
+        << "a gap of 2 ms or more on air";
+    EXPECT_GE(t.releaseGapMs(), -Ms(test::kStampPrecision));
+  }
+}
+
+// ... and loses nothing of a recording: it is as long as the sound played into it.
+TEST_F(WaveDeviceTest, RecordsTheWholeSoundUnderLoad) {
+  constexpr double kSeconds = 3.0;
+  MakeTone("speech.wav", {"-r", "22050", "-c", "1", "-b", "16"}, kSeconds, 0.3);
+  test::MachineLoad load;
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    std::filesystem::copy_file(KELVADO_TEMPLATE_WAV, "F1.wav",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(device_.open("F1.wav"), 0u);
+    ASSERT_EQ(device_.record(), 0u);
+    ASSERT_EQ(test::Run({"paplay", "-d", "mic", "speech.wav"}), 0);
+    ASSERT_EQ(device_.save("F1.wav"), 0u);
+    const std::vector<int16_t> samples = test::ReadSamples("F1.wav");
+    const auto sound = test::FindLoudSpan(samples, 2000);
+    ASSERT_TRUE(sound) << "nothing recorded";
+    EXPECT_NEAR(static_cast<double>(sound->length()) / 22050, kSeconds, 0.01);
+    EXPECT_LT(test::LongestQuietRun(samples, *sound, 2000), 22050 * 2 / 1000)
+        << "a gap of 2 ms or more in the recording";
+  }
+}
+
 TEST(WaveTemplate, IsAnEmptyCanonical16BitMono22050Recording) {
   const std::string bytes = test::ReadBytes(KELVADO_TEMPLATE_WAV);
   ASSERT_EQ(bytes.size(), 44u);
@@ -189,10 +307,16 @@ TEST(WaveTemplate, IsAnEmptyCanonical16BitMono22050Recording) {
 
 struct OpenFailure {
   const char* name;
-  const char* content;  // nullptr: no file
+  std::function<void()> make;  // makes what is named F1.wav, if anything
   uint32_t code;
   const char* text;
 };
+
+auto FileWith(const char* content) {
+  return [content] { test::WriteBytes("F1.wav", content); };
+}
+
+constexpr char kNotRegular[] = "Не удалось открыть файл F1.wav: это не обычный файл";
 
 void PrintTo(const OpenFailure& failure, std::ostream* out) {
   *out << failure.name;
@@ -200,8 +324,10 @@ void PrintTo(const OpenFailure& failure, std::ostream* out) {
 
 class OpenFailureTest : public WaveDeviceTest, public ::testing::WithParamInterface<OpenFailure> {};
 
+// Also never waits for a file that is not a file: a named pipe would block the open until
+// someone writes into it.
 TEST_P(OpenFailureTest, FailsWithTheReasonAndLeavesNothingOpen) {
-  if (GetParam().content) test::WriteBytes("F1.wav", GetParam().content);
+  if (GetParam().make) GetParam().make();
   const uint32_t code = device_.open("F1.wav");
   EXPECT_EQ(code, GetParam().code);
   EXPECT_EQ(device_.errorText(code), GetParam().text);
@@ -215,12 +341,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OpenFailure{"Missing", nullptr, kWaveFileNotFound,
                     "Не удалось открыть файл F1.wav: файл не найден"},
-        OpenFailure{"NotSound", "RIFF\x10\0\0\0WAVEjunkjunkjunk", kWaveFileNotDecodable,
+        OpenFailure{"NotSound", FileWith("RIFF\x10\0\0\0WAVEjunkjunkjunk"), kWaveFileNotDecodable,
                     "Не удалось открыть файл F1.wav: это не звуковой файл или его формат не "
                     "поддерживается"},
-        OpenFailure{"Empty", "", kWaveFileNotDecodable,
+        OpenFailure{"Empty", FileWith(""), kWaveFileNotDecodable,
                     "Не удалось открыть файл F1.wav: это не звуковой файл или его формат не "
-                    "поддерживается"}),
+                    "поддерживается"},
+        OpenFailure{"NamedPipe", [] { ASSERT_EQ(mkfifo("F1.wav", 0600), 0); }, kWaveFileNotRegular,
+                    kNotRegular},
+        OpenFailure{"Directory", [] { std::filesystem::create_directory("F1.wav"); },
+                    kWaveFileNotRegular, kNotRegular},
+        OpenFailure{"DeviceNode", [] { std::filesystem::create_symlink("/dev/zero", "F1.wav"); },
+                    kWaveFileNotRegular, kNotRegular}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(WaveDeviceTest, HasNoTextForCodesItDoesNotKnow) {
@@ -251,13 +383,11 @@ TEST_F(WaveDeviceTest, OpensTheSoundServerQuietly) {
   EXPECT_EQ(ProbeOpen({}, 5000), ProbeOutput(0, ""));
 }
 
-TEST_F(WaveDeviceTest, OpenFailsWithATextWhenTheSystemHasNoSoundDevice) {
-  // The default device names a sound card that is not there, and no sound server runs.
-  test::WriteBytes("asound.conf", "pcm.!default { type hw card 99 }\n");
-  EXPECT_EQ(ProbeOpen({"ALSA_CONFIG_PATH=" + dir_.path() + "/asound.conf"}, 5000),
-            ProbeOutput(kWaveNoSoundDevice,
-                        "Не удалось открыть звуковое устройство: в системе нет устройства "
-                        "воспроизведения и записи звука"));
+TEST_F(WaveDeviceTest, OpenSaysSoWhenNoSoundServerRuns) {
+  EXPECT_EQ(ProbeOpen({"PULSE_SERVER=unix:" + dir_.path() + "/no-server"}, 5000),
+            ProbeOutput(kWaveNoSoundServer,
+                        "Не удалось открыть звуковое устройство: звуковой сервер (PulseAudio или "
+                        "PipeWire) не запущен"));
 }
 
 // A server that accepts connections and never answers makes the sound libraries wait

@@ -5,11 +5,11 @@
 #include <iostream>
 #include <string>
 
-#include "devices/portaudio_wave_device.h"
+#include "devices/pulse_wave_device.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  kelvado::PortAudioWaveDevice device(std::chrono::milliseconds(std::stoi(argv[1])));
+  kelvado::PulseWaveDevice device({.connect = std::chrono::milliseconds(std::stoi(argv[1]))});
   const uint32_t code = device.open("");
   std::cout << code << '\n' << device.errorText(code).value_or("") << std::endl;
   return 0;

@@ -35,8 +35,7 @@ std::vector<int16_t> ReadSamples(const std::string& path) {
   const std::string bytes = ReadBytes(path);
   std::vector<int16_t> samples;
   for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
-    samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                           (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+    samples.push_back(GetLe16Signed(reinterpret_cast<const uint8_t*>(&bytes[i])));
   }
   return samples;
 }

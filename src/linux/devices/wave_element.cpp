@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "common/error.h"
+#include "common/little_endian.h"
 #include "files/posix_file_system.h"
 #include "phrases/wave_header.h"
 
@@ -26,11 +27,11 @@ std::vector<uint8_t> CanonicalWaveBytes(const WaveElement& element) {
       CanonicalWaveHeader(static_cast<uint32_t>(element.sampleRate),
                           static_cast<uint16_t>(element.channels), data_bytes);
   std::vector<uint8_t> out(header.begin(), header.end());
-  out.reserve(header.size() + data_bytes);
-  for (int16_t sample : element.samples) {
-    const auto u = static_cast<uint16_t>(sample);
-    out.push_back(static_cast<uint8_t>(u));
-    out.push_back(static_cast<uint8_t>(u >> 8));
+  out.resize(header.size() + data_bytes);
+  uint8_t* samples = out.data() + header.size();
+  for (const int16_t sample : element.samples) {
+    PutLe(samples, static_cast<uint16_t>(sample), 2);
+    samples += 2;
   }
   return out;
 }
@@ -38,10 +39,12 @@ std::vector<uint8_t> CanonicalWaveBytes(const WaveElement& element) {
 }  // namespace
 
 WaveLoadResult LoadWaveFile(const std::string& path, WaveElement& element) {
+  // A named pipe would hold the open until someone writes into it, and a device may never
+  // answer: only a regular file is read, and finding out never waits.
   const int fd = OpenRegularFile(path);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return WaveLoadResult::NotFound;
-    return errno == EINVAL ? WaveLoadResult::NotDecodable : WaveLoadResult::AccessDenied;
+    return errno == EINVAL ? WaveLoadResult::NotRegularFile : WaveLoadResult::AccessDenied;
   }
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));

@@ -17,9 +17,11 @@ struct WaveElement {
   size_t frames() const { return samples.size() / static_cast<size_t>(channels); }
 };
 
-enum class WaveLoadResult { Loaded, NotFound, AccessDenied, NotDecodable };
+enum class WaveLoadResult { Loaded, NotFound, AccessDenied, NotRegularFile, NotDecodable };
 
 // Decodes any file libsndfile reads into `element`, at the file's own rate and channels.
+// Anything but a regular file (a named pipe, a directory, a device) is refused without
+// waiting for it.
 WaveLoadResult LoadWaveFile(const std::string& path, WaveElement& element);
 
 // Replaces `path` atomically with the element in the canonical layout (a 44-byte header,

@@ -13,9 +13,11 @@ std::optional<std::string> WaveErrorText(uint32_t code, const std::string& file)
       return cannot_open + "нет прав на чтение";
     case kWaveFileNotDecodable:
       return cannot_open + "это не звуковой файл или его формат не поддерживается";
-    case kWaveNoSoundDevice:
-      return "Не удалось открыть звуковое устройство: в системе нет устройства воспроизведения "
-             "и записи звука";
+    case kWaveFileNotRegular:
+      return cannot_open + "это не обычный файл";
+    case kWaveNoSoundServer:
+      return "Не удалось открыть звуковое устройство: звуковой сервер (PulseAudio или PipeWire) "
+             "не запущен";
     case kWaveSoundSystemNotResponding:
       return "Не удалось открыть звуковое устройство: звуковой сервер не отвечает";
     case kWaveStreamFailed:

@@ -12,7 +12,8 @@ inline constexpr uint32_t kWaveFileNotFound = 275;
 inline constexpr uint32_t kWaveFileAccessDenied = 276;
 inline constexpr uint32_t kWaveFileNotSaved = 286;
 inline constexpr uint32_t kWaveFileNotDecodable = 296;
-inline constexpr uint32_t kWaveNoSoundDevice = 320;
+inline constexpr uint32_t kWaveFileNotRegular = 297;
+inline constexpr uint32_t kWaveNoSoundServer = 320;
 inline constexpr uint32_t kWaveSoundSystemNotResponding = 321;
 inline constexpr uint32_t kWaveStreamFailed = 322;
 

@@ -25,7 +25,8 @@ TEST(SingleInstance, CopyThatWasKilledHoldsNothing) {
   ChildProcess holder({"flock", lock, "sleep", "600"});
   ASSERT_TRUE(WaitUntil([&] { return !SingleInstance(QString::fromStdString(lock)).claimed(); }));
   holder.stop(SIGKILL);
-  EXPECT_TRUE(SingleInstance(QString::fromStdString(lock)).claimed());
+  // flock's own child inherited the lock, and goes a moment after flock on a busy machine.
+  EXPECT_TRUE(WaitUntil([&] { return SingleInstance(QString::fromStdString(lock)).claimed(); }));
 }
 
 TEST(SingleInstance, LockLivesInTheRuntimeDirectory) {

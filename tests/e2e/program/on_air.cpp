@@ -35,6 +35,8 @@ OnAir Listen(KeyerSession& session, const std::function<void()>& act, size_t key
   if (air.sound) {
     air.firstArrived = capture.arrivalOf(air.sound->first);
     air.lastArrived = capture.arrivalOf(air.sound->last);
+    air.firstPieceIn = capture.pieceArrivalOf(air.sound->first);
+    air.lastPieceIn = capture.pieceArrivalOf(air.sound->last);
   }
   return air;
 }

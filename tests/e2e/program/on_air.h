@@ -20,6 +20,8 @@ struct OnAir {
   std::optional<test::LoudSpan> sound;  // where the loud part lies in `samples`
   Clock::time_point firstArrived;       // of the sound's first and last sample
   Clock::time_point lastArrived;
+  Clock::time_point firstPieceIn;  // when their pieces of the capture came in
+  Clock::time_point lastPieceIn;
 };
 
 // Does what the operator does in `act` and listens until the transmitter has been keyed and

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "machine_load.h"
 #include "playback_timing.h"
 #include "program/keyer_session.h"
 #include "program/on_air.h"
@@ -49,10 +50,11 @@ TEST(Phrases, F1KeysTheTransmitterForTheWholePhraseAndReleasesItAfterItsLastSamp
         "PTT keyed -> first sample at the sink %.1f ms, last sample -> PTT released %.1f ms\n",
         run, Ms(keyed - air.pressed), Ms(air.pressReturned - air.pressed),
         Ms(air.firstArrived - keyed), Ms(released - air.lastArrived));
-    // A sample's arrival here is never before it reached the sink, so these orders hold on
-    // the air as well.
-    EXPECT_GE(air.firstArrived, keyed) << "sound went out before the transmitter was keyed";
-    EXPECT_GE(released, air.lastArrived) << "the transmitter was released during the phrase";
+    // Within what the capture can tell.
+    EXPECT_GE(air.firstArrived, keyed - test::kStampPrecision)
+        << "sound went out before the transmitter was keyed";
+    EXPECT_GE(released, air.lastArrived - test::kStampPrecision)
+        << "the transmitter was released during the phrase";
   }
 
   // F1 again while the phrase plays starts it afresh, the transmitter keyed throughout.
@@ -66,7 +68,7 @@ TEST(Phrases, F1KeysTheTransmitterForTheWholePhraseAndReleasesItAfterItsLastSamp
   EXPECT_EQ(restarted.edges.size(), 2u) << "the transmitter dropped between the two";
   ASSERT_TRUE(restarted.sound);
   EXPECT_GT(Seconds(restarted.sound->length()), kPhraseSeconds + 0.4) << "not started afresh";
-  EXPECT_GE(restarted.edges.back().time, restarted.lastArrived);
+  EXPECT_GE(restarted.edges.back().time, restarted.lastArrived - test::kStampPrecision);
 
   // F9 cuts the phrase short, and the poll releases the transmitter. The sound stops at
   // once, so what is still on its way to the sink is a few milliseconds of a phrase the
@@ -83,6 +85,66 @@ TEST(Phrases, F1KeysTheTransmitterForTheWholePhraseAndReleasesItAfterItsLastSamp
   EXPECT_LT(Seconds(stopped.sound->length()), kPhraseSeconds - 0.5) << "F9 did not stop it";
   std::printf("[ figures  ] stopped by F9: last sample -> PTT released %.1f ms\n",
               test::Ms(stopped.edges.back().time - stopped.lastArrived));
+}
+
+// On a busy station PC (two endless loops per core) the phrase still goes on air whole, with
+// the transmitter keyed around it, in every run.
+TEST(Phrases, F1PutsThePhraseOnAirWholeUnderLoad) {
+  constexpr double kSeconds = 3.0;
+  KeyerSession session;
+  test::WriteWave(session.workFile("F1.wav"), Tone(kSeconds, kPhraseHz, kPhraseAmplitude));
+  session.start();
+  test::MachineLoad load;
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const OnAir air = PressAndListen(session, "F1");
+    ASSERT_EQ(air.edges.size(), 2u);
+    ASSERT_TRUE(air.sound) << "nothing reached the air";
+    EXPECT_NEAR(Seconds(air.sound->length()), kSeconds, 0.01) << "samples lost or added";
+    EXPECT_LT(Seconds(LongestQuietRun(air.samples, *air.sound)), 0.002) << "a gap on air";
+    EXPECT_GE(air.edges[1].time, air.lastArrived - test::kStampPrecision)
+        << "the transmitter was released during the phrase";
+  }
+}
+
+// A sound server that freezes under a phrase (a hung USB or Bluetooth sound card) does not
+// hold the keyer up: F9 releases the transmitter at the next poll, the keyer answers, and
+// once the server runs again, phrases go on air again.
+TEST(Phrases, F9ReleasesTheTransmitterAtOnceWhenTheSoundServerFreezes) {
+  KeyerSession session;
+  test::WriteWave(session.workFile("F1.wav"), Tone(5.0, kPhraseHz, kPhraseAmplitude));
+  test::WriteWave(session.workFile("F2.wav"), Tone(kPhraseSeconds, kPhraseHz, kPhraseAmplitude));
+  session.start();
+  const Clock::time_point pressed = Clock::now();
+  session.press({"F1"});
+  ASSERT_TRUE(WaitUntil([&] { return !EdgesSince(session.pttEdges(), pressed).empty(); }));
+  {
+    test::FrozenSoundServer frozen;
+    std::this_thread::sleep_for(200ms);
+    const Clock::time_point stop_pressed = Clock::now();
+    session.press({"F9"});
+    const Clock::time_point stop_in = Clock::now();
+    std::vector<PttEdge> edges;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          edges = EdgesSince(session.pttEdges(), stop_pressed);
+          return !edges.empty();
+        },
+        3s))
+        << "F9 does not release the transmitter";
+    EXPECT_FALSE(edges.front().keyed);
+    // The poll runs every 55 ms; a busy machine may delay a tick, never by seconds.
+    EXPECT_LT(edges.front().time - stop_in, 1s);
+    std::printf(
+        "[ figures  ] sound server frozen: F9 pressed -> PTT released %.1f ms (xdotool "
+        "itself took %.1f ms)\n",
+        Ms(edges.front().time - stop_pressed), Ms(stop_in - stop_pressed));
+    session.openTrayMenu();
+    session.press({"Escape"});
+  }
+  const OnAir air = PressAndListen(session, "F2");
+  ASSERT_EQ(air.edges.size(), 2u);
+  EXPECT_TRUE(air.sound) << "no phrase on air after the sound server came back";
 }
 
 // Whether the program's recording stream is open on the sound server.

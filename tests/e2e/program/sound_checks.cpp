@@ -28,12 +28,7 @@ double Rms(const std::vector<int16_t>& samples, test::LoudSpan span) {
 }
 
 size_t LongestQuietRun(const std::vector<int16_t>& samples, test::LoudSpan span) {
-  size_t longest = 0, run = 0;
-  for (size_t i = span.first; i <= span.last; ++i) {
-    run = std::abs(samples[i]) <= kLoudness ? run + 1 : 0;
-    longest = std::max(longest, run);
-  }
-  return longest;
+  return test::LongestQuietRun(samples, span, kLoudness);
 }
 
 }  // namespace kelvado::e2e

@@ -12,8 +12,8 @@
 #include "devices/hamlib_command_ptt.h"
 #include "devices/linux_io_port.h"
 #include "devices/linux_line_guard.h"
-#include "devices/portaudio_wave_device.h"
 #include "devices/pulse_sound_catalog.h"
+#include "devices/pulse_wave_device.h"
 #include "devices/termios_serial_port.h"
 #include "files/posix_file_system.h"
 #include "message_boxes.h"
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  kelvado::PortAudioWaveDevice wave;
+  kelvado::PulseWaveDevice wave;
   kelvado::TermiosSerialPort serial;
   kelvado::LinuxIoPort io;
   kelvado::AlsaMixerDevice mixer;
@@ -100,6 +100,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   ui.attach(*form);
+  // When a phrase has left the sink, the poll runs at once rather than at its next tick, so
+  // that the transmitter is released promptly.
+  wave.setEndedHandler([&app, &form] {
+    QMetaObject::invokeMethod(
+        &app, [&form] { form->Timer.fire(); }, Qt::QueuedConnection);
+  });
   window.bind(form->settings(), kelvado::MainFormHandlers(*form));
   kelvado::qt::StationWindow station_window(form->station(), kelvado::StationHandlers(*form));
   ui.attachStationWindow(station_window);

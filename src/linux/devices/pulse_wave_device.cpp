@@ -1,4 +1,4 @@
-#include "devices/portaudio_wave_device.h"
+#include "devices/pulse_wave_device.h"
 
 #include "devices/wave_errors.h"
 
@@ -14,23 +14,36 @@ uint32_t LoadErrorCode(WaveLoadResult result) {
       return kWaveFileNotFound;
     case WaveLoadResult::AccessDenied:
       return kWaveFileAccessDenied;
+    case WaveLoadResult::NotRegularFile:
+      return kWaveFileNotRegular;
     case WaveLoadResult::NotDecodable:
       break;
   }
   return kWaveFileNotDecodable;
 }
 
+uint32_t StartErrorCode(StreamStart start) {
+  switch (start) {
+    case StreamStart::Started:
+      return 0;
+    case StreamStart::NotResponding:
+      return kWaveSoundSystemNotResponding;
+    case StreamStart::Refused:
+      break;
+  }
+  return kWaveStreamFailed;
+}
+
 }  // namespace
 
-PortAudioWaveDevice::PortAudioWaveDevice(std::chrono::milliseconds start_timeout)
-    : session_(start_timeout) {}
+PulseWaveDevice::PulseWaveDevice(Timeouts timeouts) : timeouts_(timeouts) {}
 
-void PortAudioWaveDevice::stopStreams() {
+void PulseWaveDevice::stopStreams() {
   playback_.reset();
   recording_.reset();
 }
 
-uint32_t PortAudioWaveDevice::open(const std::string& element) {
+uint32_t PulseWaveDevice::open(const std::string& element) {
   stopStreams();
   element_.reset();
   named_file_ = element;
@@ -38,72 +51,74 @@ uint32_t PortAudioWaveDevice::open(const std::string& element) {
   if (!element.empty()) {
     if (const uint32_t code = LoadErrorCode(LoadWaveFile(element, opened))) return code;
   }
-  switch (session_.ensureReady()) {
-    case PortAudioSession::Status::Ready:
+  switch (connection_.ensureReady(timeouts_.connect)) {
+    case PulseConnection::Status::Ready:
       break;
-    case PortAudioSession::Status::NoDevice:
-      return kWaveNoSoundDevice;
-    case PortAudioSession::Status::NotResponding:
+    case PulseConnection::Status::NoServer:
+      return kWaveNoSoundServer;
+    case PulseConnection::Status::NotResponding:
       return kWaveSoundSystemNotResponding;
   }
   element_ = std::move(opened);
   return 0;
 }
 
-uint32_t PortAudioWaveDevice::close() {
+uint32_t PulseWaveDevice::close() {
   if (!element_) return kWaveNoDeviceOpen;
   stopStreams();
   element_.reset();
   return 0;
 }
 
-uint32_t PortAudioWaveDevice::play() {
+uint32_t PulseWaveDevice::play() {
   if (!element_) return kWaveNoDeviceOpen;
   stopStreams();
-  playback_ = PlaybackStream::Start(*element_);
-  return playback_ ? 0 : kWaveStreamFailed;
+  playing_reported_ = false;
+  return StartErrorCode(
+      PulsePlayback::Start(connection_, *element_, timeouts_.stream, ended_, playback_));
 }
 
-uint32_t PortAudioWaveDevice::record() {
+uint32_t PulseWaveDevice::record() {
   if (!element_) return kWaveNoDeviceOpen;
   stopStreams();
   element_->samples.clear();
-  recording_ = RecordingStream::Start(*element_);
-  return recording_ ? 0 : kWaveStreamFailed;
+  return StartErrorCode(
+      PulseRecording::Start(connection_, *element_, timeouts_.stream, ended_, recording_));
 }
 
-uint32_t PortAudioWaveDevice::stop() {
+uint32_t PulseWaveDevice::stop() {
   if (!element_) return kWaveNoDeviceOpen;
   stopStreams();
   return 0;
 }
 
-uint32_t PortAudioWaveDevice::save(const std::string& file) {
+uint32_t PulseWaveDevice::save(const std::string& file) {
   if (!element_) return kWaveNoDeviceOpen;
   stopStreams();
   named_file_ = file;
   return SaveCanonicalWave(file, *element_) ? 0 : kWaveFileNotSaved;
 }
 
-uint32_t PortAudioWaveDevice::mode(uint8_t& mode) {
+uint32_t PulseWaveDevice::mode(uint8_t& mode) {
   if (!element_) return kWaveNoDeviceOpen;
   if (recording_ && recording_->recording()) {
     mode = kModeRecording;
-  } else if (playback_ && playback_->playing()) {
+  } else if (playback_ && (playback_->playing() || !playing_reported_)) {
     mode = kModePlaying;
+    playing_reported_ = true;
   } else {
     mode = kModeStopped;
   }
   return 0;
 }
 
-uint32_t PortAudioWaveDevice::length(uint32_t& ms) {
+uint32_t PulseWaveDevice::length(uint32_t& ms) {
   if (!element_) return kWaveNoDeviceOpen;
   ms = static_cast<uint32_t>(element_->frames() * 1000 / static_cast<size_t>(element_->sampleRate));
   return 0;
 }
 
-std::optional<std::string> PortAudioWaveDevice::errorText(uint32_t code) {
+std::optional<std::string> PulseWaveDevice::errorText(uint32_t code) {
   return WaveErrorText(code, named_file_);
 }
 

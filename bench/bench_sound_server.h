@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelvado::bench {
+
+// A private PulseAudio daemon for a benchmark, started with the tests' scripts in a fresh
+// temporary folder that is removed again; this process and the programs it starts use it.
+class BenchSoundServer {
+ public:
+  // Throws when the daemon does not start.
+  BenchSoundServer();
+  ~BenchSoundServer();
+  BenchSoundServer(const BenchSoundServer&) = delete;
+  BenchSoundServer& operator=(const BenchSoundServer&) = delete;
+
+  // A folder for the benchmark's own files.
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+};
+
+// Prints "NAME  min ...  median ...  max ... ms" for a series of figures.
+void PrintFigures(const char* name, std::vector<double> values);
+
+}  // namespace kelvado::bench
