@@ -18,6 +18,7 @@
 #include "files/posix_file_system.h"
 #include "main_form_handlers.h"
 #include "message_boxes.h"
+#include "program/logger_links.h"
 #include "program/paths.h"
 #include "program/qt_shell_ui.h"
 #include "program/test_hooks.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
   });
   QObject::connect(&app, &QGuiApplication::commitDataRequest, [&form] { form->endSession(); });
 
+  kelvado::qt::LoggerLinks loggers(*form, ui);
   form->start();
   const int status = QApplication::exec();
   form->destroy();

@@ -1,0 +1,101 @@
+// Prints how the real program answers loggers, measured from outside as at a station, on the
+// clock of the line recorder that logs the PTT (DTR):
+// - a request on the control channel ("play 1") -> PTT keyed, and the same through
+//   `kelvado-ctl play 1` from its start (its own start-up included); target: median <= 5 ms;
+// - `kelvado-ctl --wait play 1`: PTT released -> the command returned, which must never be
+//   before the release.
+// Starts its own sound server and desktop. Usage: logger_bench [RUNS]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench_sound_server.h"
+#include "playback_timing.h"
+#include "program/keyer_session.h"
+#include "program/logger_tools.h"
+#include "program/sound_checks.h"
+#include "support/polling.h"
+#include "unit/wave_fixture.h"
+
+namespace kelvado::e2e {
+namespace {
+
+using bench::PrintFigures;
+using test::Ms;
+
+std::vector<PttEdge> WaitForEdges(const KeyerSession& session, Clock::time_point since,
+                                  size_t count) {
+  std::vector<PttEdge> edges;
+  if (!WaitUntil([&] {
+        edges = EdgesSince(session.pttEdges(), since);
+        return edges.size() >= count;
+      }))
+    throw std::runtime_error("the transmitter did not follow");
+  return edges;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void Run(int runs) {
+  KeyerSession session;
+  test::WriteWave(session.workFile("F1.wav"), Tone(0.5, 440, 16000));
+  session.start();
+  const std::string socket = session.scratchFile("runtime") + "/kelvado/control";
+  const ChildOptions options{.environment = {{"XDG_RUNTIME_DIR", session.scratchFile("runtime")}}};
+
+  std::vector<double> request_to_keyed, command_to_keyed, release_to_return;
+  RawConnection logger = RawConnection::Unix(socket);
+  for (int run = 0; run < runs; ++run) {
+    const Clock::time_point asked = Clock::now();
+    logger.send("play 1\n");
+    const PttEdge keyed = WaitForEdges(session, asked, 1).front();
+    request_to_keyed.push_back(Ms(keyed.time - asked));
+    logger.receiveLines();
+    logger.send("stop\n");
+    logger.receiveLines();
+    WaitForEdges(session, asked, 2);
+  }
+  for (int run = 0; run < runs; ++run) {
+    const Clock::time_point started = Clock::now();
+    LoggerCommand command({KELVADO_CTL, "play", "1"}, options);
+    const PttEdge keyed = WaitForEdges(session, started, 1).front();
+    command_to_keyed.push_back(Ms(keyed.time - started));
+    command.wait();
+    logger.send("stop\n");
+    logger.receiveLines();
+    WaitForEdges(session, started, 2);
+  }
+  int before = 0;
+  for (int run = 0; run < runs; ++run) {
+    const Clock::time_point started = Clock::now();
+    LoggerCommand command({KELVADO_CTL, "--wait", "play", "1"}, options);
+    if (command.wait() != 0) std::fprintf(stderr, "run %d: the phrase was not whole\n", run);
+    const std::vector<PttEdge> edges = WaitForEdges(session, started, 2);
+    release_to_return.push_back(Ms(command.endedAt() - edges[1].time));
+    if (command.endedAt() < edges[1].time) ++before;
+  }
+
+  std::printf("Loggers on the real program, %d runs each:\n", runs);
+  PrintFigures("request on the channel -> PTT keyed", request_to_keyed);
+  std::printf("  target: median <= 5 ms: %s\n", Median(request_to_keyed) <= 5 ? "met" : "MISSED");
+  PrintFigures("kelvado-ctl play 1 started -> PTT keyed", command_to_keyed);
+  PrintFigures("PTT released -> kelvado-ctl --wait returned", release_to_return);
+  std::printf("  --wait returned before the release in %d of %d runs (must be 0)\n\n", before,
+              runs);
+}
+
+}  // namespace
+}  // namespace kelvado::e2e
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+  // No session bus: the tray icon docks through the X11 protocol, in the tray host.
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  kelvado::bench::BenchSoundServer server;
+  kelvado::e2e::Run(runs);
+  return 0;
+}
