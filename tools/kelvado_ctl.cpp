@@ -1,5 +1,5 @@
 // Drives the running keyer from a logger, a script or a terminal. Started under the name
-// play_vk (a link), it is `kelvado-ctl --wait play-file FILE`: TLF's voice keyer command.
+// play_vk (a link), it is `kelvado-ctl --wait play FILE`: TLF's voice keyer command.
 #include <unistd.h>
 
 #include <chrono>
@@ -27,9 +27,9 @@ constexpr auto kAnswerLimit = 5s;
 constexpr auto kReleaseLimit = 3s;
 
 const char kUsageText[] =
-    "usage: kelvado-ctl play N | play-file FILE | record N | stop | off | on | status [--wait]\n"
+    "usage: kelvado-ctl play N | play FILE | record N | stop | off | on | status [--wait]\n"
     "  play N         put phrase N (1-4) on air\n"
-    "  play-file FILE put a sound file on air as a phrase of its own\n"
+    "  play FILE      put a sound file on air as a phrase of its own (also: play-file FILE)\n"
     "  record N       record phrase N from the sound card\n"
     "  stop           stop playing or recording, as F9 does\n"
     "  off, on        switch the keyer off or on\n"
@@ -48,6 +48,10 @@ bool PlainArgument(const std::string& text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
   }
   return true;
+}
+
+bool Digits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 std::string Absolute(const std::string& file) {
@@ -87,11 +91,12 @@ std::optional<Invocation> Parse(const std::vector<std::string>& given, bool as_p
     return std::nullopt;
   invocation.plays = command == "play" || command == "play-file";
   if (invocation.wait && !invocation.plays) return std::nullopt;
-  invocation.request = (invocation.wait ? "wait " : "") + command;
-  if (takes_value) {
-    if (!PlainArgument(words[1])) return std::nullopt;
-    invocation.request += " " + (command == "play-file" ? Absolute(words[1]) : words[1]);
-  }
+  if (takes_value && !PlainArgument(words[1])) return std::nullopt;
+  // "play" takes a phrase number or a file: a number is always a phrase, so that a wrong
+  // one is refused as a slot rather than looked for as a file.
+  const bool file = command == "play-file" || (command == "play" && !Digits(words[1]));
+  invocation.request = (invocation.wait ? "wait " : "") + (file ? "play-file" : command);
+  if (takes_value) invocation.request += " " + (file ? Absolute(words[1]) : words[1]);
   return invocation;
 }
 

@@ -141,7 +141,7 @@ TEST(Loggers, KelvadoCtlPutsPhrasesOnAirAndWaitReturnsOnlyAfterTheRelease) {
             0);
   std::unique_ptr<LoggerCommand> file;
   const OnAir cq = Listen(session, [&] {
-    file = Start(session, {KELVADO_CTL, "--wait", "play-file", "cq.wav"}, contest);
+    file = Start(session, {KELVADO_CTL, "--wait", "play", "cq.wav"}, contest);
   });
   ExpectWholePhrase(cq, 1.0);
   EXPECT_NEAR(test::ZeroCrossingFrequency(cq.samples, *cq.sound, kRate), 700, 14);
@@ -204,7 +204,7 @@ TEST(Loggers, RefusalsArePlainAndImmediate) {
   const Ran absent = RunToEnd(session, {KELVADO_CTL, "play", "3"});
   EXPECT_EQ(absent.status, 1);
   EXPECT_EQ(absent.errors, "kelvado-ctl: Фраза 3 не записана (нет файла F3.wav)\n");
-  const Ran unreadable = RunToEnd(session, {KELVADO_CTL, "play-file", "/no/such.wav"});
+  const Ran unreadable = RunToEnd(session, {KELVADO_CTL, "play", "/no/such.wav"});
   EXPECT_EQ(unreadable.status, 1);
   EXPECT_NE(unreadable.errors.find("/no/such.wav"), std::string::npos);
   for (const std::vector<std::string>& usage : {std::vector<std::string>{KELVADO_CTL},
