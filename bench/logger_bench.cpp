@@ -7,6 +7,7 @@
 // Starts its own sound server and desktop. Usage: logger_bench [RUNS]
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,27 +48,30 @@ void Run(int runs) {
   const std::string socket = session.scratchFile("runtime") + "/kelvado/control";
   const ChildOptions options{.environment = {{"XDG_RUNTIME_DIR", session.scratchFile("runtime")}}};
 
-  std::vector<double> request_to_keyed, command_to_keyed, release_to_return;
   RawConnection logger = RawConnection::Unix(socket);
-  for (int run = 0; run < runs; ++run) {
+  // From just before `ask` puts phrase 1 on air to the PTT keyed, on the recorder's clock;
+  // then the phrase is stopped and its release awaited.
+  const auto keying = [&](const std::function<void()>& ask) {
     const Clock::time_point asked = Clock::now();
-    logger.send("play 1\n");
+    ask();
     const PttEdge keyed = WaitForEdges(session, asked, 1).front();
-    request_to_keyed.push_back(Ms(keyed.time - asked));
-    logger.receiveLines();
     logger.send("stop\n");
     logger.receiveLines();
     WaitForEdges(session, asked, 2);
+    return Ms(keyed.time - asked);
+  };
+  std::vector<double> request_to_keyed, command_to_keyed, release_to_return;
+  for (int run = 0; run < runs; ++run) {
+    request_to_keyed.push_back(keying([&] {
+      logger.send("play 1\n");
+      logger.receiveLines();
+    }));
   }
   for (int run = 0; run < runs; ++run) {
-    const Clock::time_point started = Clock::now();
-    LoggerCommand command({KELVADO_CTL, "play", "1"}, options);
-    const PttEdge keyed = WaitForEdges(session, started, 1).front();
-    command_to_keyed.push_back(Ms(keyed.time - started));
-    command.wait();
-    logger.send("stop\n");
-    logger.receiveLines();
-    WaitForEdges(session, started, 2);
+    command_to_keyed.push_back(keying([&] {
+      LoggerCommand command({KELVADO_CTL, "play", "1"}, options);
+      command.wait();
+    }));
   }
   int before = 0;
   for (int run = 0; run < runs; ++run) {

@@ -74,10 +74,15 @@ TEST_F(ControlSocketTest, AFolderOrSocketSomeoneElseCouldControlIsRefused) {
   ASSERT_TRUE(ListenOnControlSocket().fd.valid());
   EXPECT_EQ(modeOf(folder()), 0700u);
 
+  // Whatever else stands where the socket goes is left alone, never removed or opened.
   fs::remove(ControlSocketPath());
   test::WriteBytes(ControlSocketPath(), "not a socket");
   EXPECT_NE(ListenOnControlSocket().error.find("not the keyer's socket"), std::string::npos);
   EXPECT_EQ(test::ReadBytes(ControlSocketPath()), "not a socket") << "removed what it did not own";
+  fs::remove(ControlSocketPath());
+  ASSERT_EQ(mkfifo(ControlSocketPath().c_str(), 0600), 0);
+  EXPECT_NE(ListenOnControlSocket().error.find("not the keyer's socket"), std::string::npos);
+  EXPECT_TRUE(fs::is_fifo(ControlSocketPath())) << "removed what it did not own";
 }
 
 }  // namespace
