@@ -330,8 +330,9 @@ TEST(Loggers, TheRigctldFrontServesHamlibClientsAndPassesTheRestToRigctld) {
 }
 
 // Broken and hostile clients on both channels: overlong lines, binary bytes, a line never
-// ended, connections dropped mid-line or while a phrase is waited for. Each is refused plainly
-// or forgotten; nothing keys, nothing stops, no box appears, and the keyer serves the next.
+// ended, answers never read, connections dropped mid-line or while a phrase is waited for.
+// Each is refused plainly or forgotten; nothing keys, nothing stops, no box appears, and the
+// keyer serves the next.
 TEST(Loggers, MalformedAndOversizedRequestsChangeNothing) {
   const int front = FreeTcpPort();
   KeyerSession session;
@@ -366,6 +367,13 @@ TEST(Loggers, MalformedAndOversizedRequestsChangeNothing) {
   rig_half.drop();
   std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(EdgesSince(session.pttEdges(), begun).empty()) << "a malformed request keyed";
+
+  // A client that asks and never reads its answers holds nothing up: the answers pile up
+  // in the keyer, never its event loop.
+  RawConnection deaf = RawConnection::Unix(ControlSocket(session));
+  std::string requests;
+  for (int request = 0; request < 5000; ++request) requests += "status\n";
+  deaf.send(requests);
 
   // A client that waits for a phrase and goes away: the phrase plays out whole.
   RawConnection gone = RawConnection::Unix(ControlSocket(session));
