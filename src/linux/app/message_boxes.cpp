@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "shell/error_text.h"
 #include "shell/popup_menu.h"
 
 namespace kelvado::qt {
@@ -35,7 +36,7 @@ void ShowNotice(const QString& text) {
 }
 
 void ShowAlreadyRunningBox() {
-  ShowBox(QMessageBox::Information, QStringLiteral("Кельвадо уже запущен."), nullptr);
+  ShowBox(QMessageBox::Information, QString::fromUtf8(kAlreadyRunningText), nullptr);
 }
 
 }  // namespace kelvado::qt
