@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 
 #include "line_log.h"
@@ -63,11 +62,7 @@ std::string KeyerSession::settingsFile() const {
 }
 
 std::string KeyerSession::programOutput() const {
-  std::istringstream lines(FileText(scratch_ / "program.log"));
-  std::string kept;
-  for (std::string line; std::getline(lines, line);)
-    if (!line.starts_with("ALSA lib")) kept += line + "\n";
-  return kept;
+  return FileText(scratch_ / "program.log");
 }
 
 std::unique_ptr<ChildProcess> KeyerSession::launch(

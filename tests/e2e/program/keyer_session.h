@@ -35,7 +35,7 @@ class KeyerSession {
   std::string workFile(const std::string& name) const;
   std::string settingsFile() const;
   std::string scratchFile(const std::string& name) const { return scratch_ / name; }
-  // What the program wrote, without the sound library's chatter: for failure messages.
+  // What the program wrote: for failure messages.
   std::string programOutput() const;
 
   // Starts a copy of the program, its environment changed by `changes`, and returns at once.
