@@ -119,6 +119,7 @@ cmd_bench() {
   "$BUILD/bench/wave_timing_bench" 20
   "$BUILD/bench/on_air_bench" 50 5
   "$BUILD/bench/watchdog_bench" 20
+  "$BUILD/bench/soak_bench" 1000
 }
 
 case "${1:-}" in

@@ -102,7 +102,9 @@ TEST(Phrases, F1PutsThePhraseOnAirWholeUnderLoad) {
     ASSERT_TRUE(air.sound) << "nothing reached the air";
     EXPECT_NEAR(Seconds(air.sound->length()), kSeconds, 0.01) << "samples lost or added";
     EXPECT_LT(Seconds(LongestQuietRun(air.samples, *air.sound)), 0.002) << "a gap on air";
-    EXPECT_GE(air.edges[1].time, air.lastArrived - test::kStampPrecision)
+    // The capture's own stamps lag more under the load; an early release would come up to
+    // the server's whole buffer ahead of the last sample, far beyond this.
+    EXPECT_GE(air.edges[1].time, air.lastArrived - 3 * test::kStampPrecision)
         << "the transmitter was released during the phrase";
   }
 }
