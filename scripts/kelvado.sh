@@ -10,7 +10,7 @@ CORE_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 LINUX_PACKAGES=(qt6-base-dev libgl-dev libpulse-dev libsndfile1-dev libxcb1-dev
   libxcb-keysyms1-dev fonts-liberation)
-TEST_PACKAGES=(xvfb xdotool trayer pulseaudio pulseaudio-utils sox espeak-ng
+TEST_PACKAGES=(xvfb xdotool xclip trayer pulseaudio pulseaudio-utils sox espeak-ng
   imagemagick x11-utils dbus libglib2.0-bin python3-gi lintian desktop-file-utils appstream)
 PACKAGE_PACKAGES=(dpkg-dev file)
 

@@ -69,6 +69,9 @@ class KeyerSession {
   std::vector<std::string> messageBoxes() const;
   // Answers the program's error box with Enter, once it shows, and waits until it is gone.
   void answerErrorBox() const;
+  // The text of the error box, once it shows (copied with Ctrl+C, read with xclip); the box
+  // stays open.
+  std::string errorBoxText() const;
   // The settings window, once shown and drawn; through the tray menu.
   std::string settingsWindow() const;
   std::string openSettingsWindow() const;
@@ -96,6 +99,9 @@ class KeyerSession {
   std::vector<test::LineEvent> lineEvents() const;
 
  private:
+  // The error box's window, once it shows.
+  std::string errorBox() const;
+
   TempDirectory scratch_;
   std::string work_;
   VirtualDesktop desktop_;

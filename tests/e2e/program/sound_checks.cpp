@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "support/child_process.h"
+
 namespace kelvado::e2e {
 
 double Seconds(size_t samples) {
@@ -18,6 +20,10 @@ double Rms(const std::vector<int16_t>& samples, test::LoudSpan span) {
 
 size_t LongestQuietRun(const std::vector<int16_t>& samples, test::LoudSpan span) {
   return test::LongestQuietRun(samples, span, kLoudness);
+}
+
+bool RecordingStreamOpen() {
+  return !RunCommand({"pactl", "list", "short", "source-outputs"}).output.empty();
 }
 
 }  // namespace kelvado::e2e

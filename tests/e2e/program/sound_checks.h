@@ -18,5 +18,7 @@ double Seconds(size_t samples);
 double Rms(const std::vector<int16_t>& samples, test::LoudSpan span);
 // The longest run of samples no louder than kLoudness inside `span`: a dropout on air.
 size_t LongestQuietRun(const std::vector<int16_t>& samples, test::LoudSpan span);
+// Whether a program records from the test server now.
+bool RecordingStreamOpen();
 
 }  // namespace kelvado::e2e
