@@ -9,9 +9,10 @@ JOBS=$(nproc)
 CORE_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 LINUX_PACKAGES=(qt6-base-dev libgl-dev libpulse-dev libsndfile1-dev libxcb1-dev
-  libxcb-keysyms1-dev fonts-liberation)
+  libxcb-keysyms1-dev libhamlib-dev fonts-liberation)
 TEST_PACKAGES=(xvfb xdotool xclip trayer pulseaudio pulseaudio-utils sox espeak-ng
-  imagemagick x11-utils dbus libglib2.0-bin python3-gi lintian desktop-file-utils appstream)
+  imagemagick x11-utils dbus libglib2.0-bin python3-gi lintian desktop-file-utils appstream
+  libhamlib-utils)
 PACKAGE_PACKAGES=(dpkg-dev file)
 
 install_packages() {
@@ -119,6 +120,7 @@ cmd_bench() {
   "$BUILD/bench/wave_timing_bench" 20
   "$BUILD/bench/on_air_bench" 50 5
   "$BUILD/bench/watchdog_bench" 20
+  "$BUILD/bench/command_ptt_bench" 20
   "$BUILD/bench/soak_bench" 1000
 }
 

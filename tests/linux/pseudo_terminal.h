@@ -12,6 +12,8 @@ class PseudoTerminal {
   PseudoTerminal();
 
   const std::string& slavePath() const { return slave_path_; }
+  // The test's side: what the device writes is read here, what is written here it reads.
+  int master() const { return master_.get(); }
   // True when something was written to the slave side.
   bool hasOutput() const;
 

@@ -1,6 +1,6 @@
 /* Line recorder: an LD_PRELOAD library that records what a program does to the control lines
- * of serial ports and the data lines of parallel ports, and can stand in for ports that do
- * not exist.
+ * of serial ports and the data lines of parallel ports, and can stand in for ports and CM108
+ * sound interfaces that do not exist.
  *
  *   LD_PRELOAD=libkelvado_line_recorder.so KELVADO_LINE_LOG=lines.log program
  *
@@ -13,16 +13,19 @@
  *                       TIOCMBIS, TIOCMBIC and the ppdev ioctls PPCLAIM, PPRELEASE, PPEXCL,
  *                       PPWDATA, PPRDATA succeed on levels kept here. A faked serial port
  *                       starts with DTR and RTS asserted, as a real one does when opened.
- *                       Other ioctls reach TARGET, so a serial port is best faked by a
- *                       pseudo terminal (termios works on it) and a parallel port by
- *                       /dev/null or a plain file.
+ *                       HIDIOCGRAWINFO answers as a C-Media CM108 (USB 0d8c:013c), so a
+ *                       hidraw device faked by a plain file collects the HID output reports
+ *                       written to it. Other ioctls reach TARGET, so a serial port is best
+ *                       faked by a pseudo terminal (termios works on it) and a parallel port
+ *                       by /dev/null or a plain file.
  *                       E.g. "/dev/ttyS0=/dev/pts/7;/dev/parport0=/dev/null;
- *                             /proc/sys/dev/parport/parport0/base-addr=/tmp/t/base-addr"
+ *                             /proc/sys/dev/parport/parport0/base-addr=/tmp/t/base-addr;
+ *                             /dev/hidraw0=/tmp/t/reports"
  * ioperm() and iopl() always fail with EPERM and are recorded, so that no program under
  * test drives real I/O ports.
  *
  * Recorded: open and close of watched paths (faked ports, and paths beginning with
- * /dev/tty, /dev/pts/, /dev/serial/ or /dev/parport), the ioctls above on their
+ * /dev/tty, /dev/pts/, /dev/serial/, /dev/parport or /dev/hidraw), the ioctls above on their
  * descriptors, and ioperm/iopl. Log format, one line per call, fields separated by spaces:
  *
  *   TIME PID CALL FIELD=VALUE...
@@ -36,7 +39,7 @@
  *                                                        the levels after the call, when
  *                                                        the port can tell them)
  *   PPWDATA fd=N value=0xNN result=R
- *   PPCLAIM, PPRELEASE, PPEXCL
+ *   PPCLAIM, PPRELEASE, PPEXCL, HIDIOCGRAWINFO
  *           fd=N result=R
  *   ioperm  from=0xNNNN num=N on=N result=R
  *   iopl    level=N result=R
@@ -49,6 +52,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/hidraw.h>
 #include <linux/ppdev.h>
 #include <pthread.h>
 #include <stdarg.h>
@@ -159,7 +163,8 @@ static int FakedTarget(const char* path, char* target) {
 }
 
 static int Watched(const char* path) {
-  static const char* const prefixes[] = {"/dev/tty", "/dev/pts/", "/dev/serial/", "/dev/parport"};
+  static const char* const prefixes[] = {"/dev/tty", "/dev/pts/", "/dev/serial/", "/dev/parport",
+                                         "/dev/hidraw"};
   for (size_t i = 0; i < sizeof prefixes / sizeof prefixes[0]; ++i) {
     if (strncmp(path, prefixes[i], strlen(prefixes[i])) == 0) return 1;
   }
@@ -272,6 +277,8 @@ static const char* PortRequestName(unsigned long request) {
       return "PPRELEASE";
     case PPEXCL:
       return "PPEXCL";
+    case HIDIOCGRAWINFO:
+      return "HIDIOCGRAWINFO";
     default:
       return NULL;
   }
@@ -315,6 +322,13 @@ static int FakeRequest(struct Port* port, unsigned long request, void* arg, int*
     case PPRELEASE:
     case PPEXCL:
       return 1;
+    case HIDIOCGRAWINFO: {
+      struct hidraw_devinfo* info = arg;
+      info->bustype = 3; /* BUS_USB */
+      info->vendor = 0x0d8c;
+      info->product = 0x013c;
+      return 1;
+    }
     default:
       return 0;
   }

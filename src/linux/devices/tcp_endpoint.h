@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "devices/unique_fd.h"
+
+namespace kelvado {
+
+// A host and port as an operator types them: "host:port", "[v6 address]:port", or a bare
+// host for `default_port`.
+struct TcpEndpoint {
+  std::string host;
+  int port = 0;
+};
+std::optional<TcpEndpoint> ParseTcpEndpoint(const std::string& text, int default_port);
+
+// Whether something listens at `endpoint`, found out within `limit` (a library that connects
+// would wait for minutes on a host that drops the packets).
+struct TcpReach {
+  enum Result { Listening, Unresolved, NotListening, NoAnswer } result = NotListening;
+  std::string address;  // when Listening: the numeric "address:port" that answered
+  UniqueFd connection;  // when Listening: the connection made to find out
+};
+TcpReach ReachWithin(const TcpEndpoint& endpoint, std::chrono::milliseconds limit);
+
+}  // namespace kelvado
