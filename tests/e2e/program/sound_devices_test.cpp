@@ -18,6 +18,7 @@
 #include "program/sound_checks.h"
 #include "pulse_capture.h"
 #include "pulse_levels.h"
+#include "station/station_form.h"
 #include "support/child_process.h"
 #include "support/polling.h"
 #include "support/x_tools.h"
@@ -170,14 +171,23 @@ INSTANTIATE_TEST_SUITE_P(
                                     "sbMixerRec", RecordFrom}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
-// The radio's card chosen in the Станция window carries the phrase and takes the presets
-// whatever the default is; the default card is neither heard nor touched.
+// The radio's card, chosen by its description in the Станция window, is kept by its stable
+// name; it carries the phrase and takes the presets whatever the default is, and the default
+// card is neither heard nor touched.
 TEST(SoundDevices, ChosenSinkCarriesThePhraseAndThePresets) {
   test::ServerStateGuard restore;
   KeyerSession session;
   test::WriteWave(session.workFile("F1.wav"), Tone(kToneSeconds, 440, kAmplitude));
-  WriteSettings(session, "SoundOutput=radio\n");
+  WriteSettings(session, "");
   session.start();
+  session.openTrayMenu();
+  session.chooseMenuEntry("mnStation");
+  const std::optional<std::string> station = WaitForWindow(session.display(), "^Станция$");
+  ASSERT_TRUE(station);
+  session.typeInto(*station, "cbSoundOut", "Radio", StationForm());
+  session.press({"Return"});  // "Запомнить"
+  ASSERT_TRUE(WaitForNoWindow(session.display(), "^Станция$"));
+  EXPECT_NE(FileText(session.settingsFile()).find("\nSoundOutput=radio\n"), std::string::npos);
   const PulseLevels transmit = CapturePreset(session, "sink", "radio", "60%", false, "sbMixerPlay");
   const PulseLevels receive = CapturePreset(session, "sink", "radio", "30%", true, "sbMixerRecive");
   const PulseLevels computer = test::ReadLevels("sink", "out");
