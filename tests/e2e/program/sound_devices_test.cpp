@@ -34,6 +34,15 @@ using test::PulseLevels;
 constexpr int kAmplitude = 30000;
 constexpr double kToneSeconds = 1.0;
 
+// Mixer control is on in these tests, so each puts the server's levels and defaults back as
+// it found them.
+class SoundDevicesTest : public ::testing::Test {
+  test::ServerStateGuard restore_;
+};
+
+template <typename Case>
+class SoundDevicesTable : public SoundDevicesTest, public ::testing::WithParamInterface<Case> {};
+
 void WriteSettings(KeyerSession& session, const std::string& station) {
   fs::create_directories(fs::path(session.settingsFile()).parent_path());
   std::ofstream(session.settingsFile()) << "[TfmMain]\nchMixer_State=cbChecked\n"
@@ -135,11 +144,10 @@ void PrintTo(const DefaultSwitch& c, std::ostream* os) {
   *os << c.name;
 }
 
-class PresetsFollowTheDefault : public ::testing::TestWithParam<DefaultSwitch> {};
+using PresetsFollowTheDefault = SoundDevicesTable<DefaultSwitch>;
 
 TEST_P(PresetsFollowTheDefault, AcrossASwitchOfTheDefaultDevice) {
   const DefaultSwitch& c = GetParam();
-  test::ServerStateGuard restore;
   KeyerSession session;
   test::WriteWave(session.workFile("F1.wav"), Tone(kToneSeconds, 440, kAmplitude));
   WriteSettings(session, "");
@@ -174,8 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The radio's card, chosen by its description in the Станция window, is kept by its stable
 // name; it carries the phrase and takes the presets whatever the default is, and the default
 // card is neither heard nor touched.
-TEST(SoundDevices, ChosenSinkCarriesThePhraseAndThePresets) {
-  test::ServerStateGuard restore;
+TEST_F(SoundDevicesTest, ChosenSinkCarriesThePhraseAndThePresets) {
   KeyerSession session;
   test::WriteWave(session.workFile("F1.wav"), Tone(kToneSeconds, 440, kAmplitude));
   WriteSettings(session, "");
@@ -212,7 +219,7 @@ void PrintTo(const MissingDevice& c, std::ostream* os) {
   *os << c.name;
 }
 
-class MissingChosenDevice : public ::testing::TestWithParam<MissingDevice> {};
+using MissingChosenDevice = SoundDevicesTable<MissingDevice>;
 
 TEST_P(MissingChosenDevice, IsAnErrorNamingItAndKeysNothing) {
   const MissingDevice& c = GetParam();
