@@ -115,16 +115,22 @@ Heard PlayOn(KeyerSession& session, const std::string& sink, const std::string& 
 Heard RecordFrom(KeyerSession& session, const std::string& source, const std::string&) {
   const std::string tone = session.scratchFile("tone.wav");
   test::WriteWave(tone, Tone(kToneSeconds, 440, kAmplitude));
+  const std::string phrase = session.workFile("F1.wav");
+  const fs::file_time_type before = fs::last_write_time(phrase);
   const Clock::time_point pressed = Clock::now();
   session.press({"F5"});
   EXPECT_TRUE(WaitUntil(RecordingStreamOpen)) << "F5 does not record";
   const std::string sink = source.substr(0, source.find(".monitor"));
   EXPECT_EQ(RunCommand({"paplay", "-d", sink, tone}).status, 0);
   session.press({"F9"});
-  EXPECT_TRUE(WaitUntil([] { return !RecordingStreamOpen(); })) << "F9 does not stop";
+  // The recording replaces the phrase once saved and trimmed, after its stream has closed.
+  EXPECT_TRUE(WaitUntil([&] {
+    std::error_code error;
+    return fs::last_write_time(phrase, error) != before && !error;
+  })) << "F9 does not save the recording";
   EXPECT_TRUE(EdgesSince(session.pttEdges(), pressed).empty())
       << "a recording keyed the transmitter";
-  return Measure(test::ReadSamples(session.workFile("F1.wav")));
+  return Measure(test::ReadSamples(phrase));
 }
 
 // The receive preset and the one for the phrase are captured on the first device; the
