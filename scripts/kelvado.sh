@@ -7,13 +7,17 @@ JOBS=$(nproc)
 
 # Debian packages each part needs; only missing ones are installed.
 CORE_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev)
-FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev libsndfile1-dev)
 LINUX_PACKAGES=(qt6-base-dev libgl-dev libpulse-dev libsndfile1-dev libxcb1-dev
   libxcb-keysyms1-dev libhamlib-dev fonts-liberation)
 TEST_PACKAGES=(xvfb xdotool xclip trayer pulseaudio pulseaudio-utils sox espeak-ng
   imagemagick x11-utils dbus libglib2.0-bin python3-gi lintian desktop-file-utils appstream
   libhamlib-utils)
 PACKAGE_PACKAGES=(dpkg-dev file)
+# The Windows program is cross-built with mingw-w64; its tests run under Wine.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix)
+WINDOWS_TEST_PACKAGES=(wine64)
+WINDOWS_TOOLCHAIN="$ROOT/cmake/mingw-w64-x86_64.cmake"
 
 install_packages() {
   local missing=()
@@ -42,6 +46,9 @@ cmd_test() {
   configure_and_build "$BUILD-sanitize" -DKELVADO_LINUX=OFF -DKELVADO_WERROR=ON \
     -DKELVADO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   build_fuzzers
+  install_packages "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
+  configure_and_build "$BUILD-win32" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
+    -DKELVADO_WERROR=ON
   local status=0
   echo "== tests (release build)"
   ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" || status=1
@@ -49,6 +56,8 @@ cmd_test() {
   ctest --test-dir "$BUILD-sanitize" --output-on-failure -j "$JOBS" -L unit || status=1
   echo "== fuzzers, briefly"
   ctest --test-dir "$BUILD-fuzz" --output-on-failure -L fuzz || status=1
+  echo "== Windows build under Wine"
+  ctest --test-dir "$BUILD-win32" --output-on-failure -j "$JOBS" -L win32 || status=1
   return $status
 }
 
@@ -124,14 +133,25 @@ cmd_bench() {
   "$BUILD/bench/soak_bench" 1000
 }
 
+# The operators' package for Windows, from a build of its own without the tests.
+cmd_windows() {
+  install_packages "${WINDOWS_PACKAGES[@]}"
+  local dir="$BUILD-win32-release"
+  configure_and_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_TOOLCHAIN" \
+    -DCMAKE_BUILD_TYPE=Release -DKELVADO_TESTS=OFF
+  echo "Built $dir/kelvado-win64.zip: kelvado.exe for Windows 10 and 11 (64-bit),"
+  echo "signature.wav and README.txt, in a folder Kelvado."
+}
+
 case "${1:-}" in
   run) cmd_run ;;
   test) cmd_test ;;
   bench) cmd_bench ;;
   fuzz) cmd_fuzz "${2:-}" ;;
   package) cmd_package ;;
+  windows) cmd_windows ;;
   *)
-    echo "usage: ./kelvado run | test | bench | fuzz [SECONDS] | package" >&2
+    echo "usage: ./kelvado run | test | bench | fuzz [SECONDS] | package | windows" >&2
     exit 2
     ;;
 esac

@@ -59,6 +59,21 @@ TEST(FormColors, ReadsIdentifiersIgnoringCaseAndIntegersOtherwise) {
   }
 }
 
+TEST(FormColors, ShowStandardAndSystemColoursAndNothingElse) {
+  const ShownColor maroon = ColorShown(StringToColor("clMaroon"));
+  EXPECT_EQ(maroon.kind, ShownColor::Kind::Standard);
+  EXPECT_EQ(maroon.red, 128);
+  EXPECT_EQ(maroon.green, 0);
+  const ShownColor face = ColorShown(kClBtnFace);
+  EXPECT_EQ(face.kind, ShownColor::Kind::System);
+  EXPECT_EQ(face.systemIndex, 15);
+  EXPECT_EQ(ColorShown(StringToColor("clInfoBk")).systemIndex, 24);
+  for (int32_t nothing :
+       {kClNone, SystemColor(25), static_cast<int32_t>(0x80000100u), 0x01000000}) {
+    EXPECT_EQ(ColorShown(nothing).kind, ShownColor::Kind::Nothing) << nothing;
+  }
+}
+
 TEST(FormFonts, WritesFaceColourStylesAndSize) {
   EXPECT_EQ(FontToString({"Arial", kClWindowText, false, false, false, false, 8}),
             "Arial,clWindowText,N,8");

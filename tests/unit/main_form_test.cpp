@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "common/error.h"
+#include "settings/form_description.h"
 #include "settings/ini_profile.h"
 #include "shell/error_text.h"
+#include "shell/settings_handlers.h"
 #include "unit/fake_form_window.h"
 #include "unit/fake_shell.h"
 #include "unit/fakes.h"
@@ -118,7 +120,8 @@ TEST_F(MainFormTest, CannotStartWithoutTheWaveDevice) {
   }
   EXPECT_TRUE(ui_.registeredKeys.empty());
   EXPECT_EQ(StartupFailureReport("EMCIDeviceError", "kelvado", nullptr, "Файл не найден"),
-            "Exception EMCIDeviceError in module kelvado at (nil).\nФайл не найден.");
+            "Exception EMCIDeviceError in module kelvado at " +
+                std::string(2 * sizeof(void*), '0') + ".\nФайл не найден.");
 }
 
 TEST_F(MainFormTest, OperatorSession) {
@@ -311,6 +314,35 @@ TEST_F(MainFormTest, TrayClicksAndMenu) {
   EXPECT_EQ(e[17].image, -1);
   EXPECT_EQ(e[18].caption, "Выход из программы");
   EXPECT_EQ(e[18].image, 9);
+  EXPECT_EQ(MenuEntryText(e[2]), "Воспроизвести  фразу 1\tF1");
+  EXPECT_EQ(MenuEntryText(e[14]), "Настройки...");
+  EXPECT_EQ(TrayToolTip(kApplicationTitle), "Кельвадо");
+  const std::string long_hint = "Кельвадо " + std::string(60, 'x');
+  EXPECT_EQ(TrayToolTip(long_hint), long_hint.substr(0, long_hint.size() - 6));
+}
+
+// The settings window's controls run the main form's handlers of their names.
+TEST_F(MainFormTest, SettingsHandlersRunTheMainFormsHandlers) {
+  MainForm& form = startProgram();
+  const SettingsHandlers handlers = MainFormHandlers(form);
+  for (const WidgetDescription& widget : SettingsForm().widgets) {
+    const bool acts = widget.kind == WidgetKind::Button || widget.name == "cbSerialNum" ||
+                      widget.name == "cbInv" || widget.kind == WidgetKind::OptionButton;
+    EXPECT_EQ(SettingsHandlerOf(widget.name) != nullptr, acts) << widget.name;
+  }
+  EXPECT_EQ(SettingsHandlerOf("sePorog"), nullptr);
+
+  ASSERT_TRUE(serial_.isOpen);
+  (handlers.*SettingsHandlerOf("rgParallel"))();
+  EXPECT_FALSE(serial_.isOpen);
+  form.settings().rgSerial.setSelected(true);
+  (handlers.*SettingsHandlerOf("rgSerial"))();
+  EXPECT_TRUE(serial_.isOpen);
+  clock_.advance(600);
+  form.mnSetupClick();
+  (handlers.*SettingsHandlerOf("btSave"))();
+  EXPECT_FALSE(window_.shown);
+  EXPECT_NE(settingsFile().find("Visible=0"), std::string::npos);
 }
 
 TEST_F(MainFormTest, RefusedKeysAreSilentAndRetriedWhenEnabledAgain) {

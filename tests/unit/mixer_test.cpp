@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -226,8 +225,8 @@ TEST_F(MixerTest, UnreadablePresetFileCostsOnlyItsOwnPreset) {
     const std::string play = test::ReadBytes("PlayMix.dat");
     if (std::string(kind) == "folder") {
       std::filesystem::create_directory("RecMix.dat");
-    } else {
-      ASSERT_EQ(::mkfifo("RecMix.dat", 0600), 0);
+    } else if (!test::MakePipe("RecMix.dat")) {
+      continue;
     }
 
     MixerPresets presets(mixer, test::Files());

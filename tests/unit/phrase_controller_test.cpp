@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -419,7 +417,7 @@ TEST_F(PhraseControllerTest, FailedRecordingNeverCostsThePhraseBefore) {
 // A phrase of that name that is not a regular file (a pipe would block every read) is an
 // error before anything is keyed.
 TEST_F(PhraseControllerTest, PhraseThatIsNotARegularFileIsRefusedBeforeKeying) {
-  ASSERT_EQ(::mkfifo("F1.wav", 0600), 0);
+  if (!test::MakePipe("F1.wav")) fs::create_directory("F1.wav");
   fs::create_directory("F2.wav");
   for (int slot : {1, 2}) {
     try {

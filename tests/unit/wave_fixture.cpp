@@ -1,21 +1,14 @@
 #include "unit/wave_fixture.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 #include "common/little_endian.h"
-#include "files/posix_file_system.h"
 
 namespace kelvado::test {
-
-FileSystem& Files() {
-  static PosixFileSystem files;
-  return files;
-}
 
 namespace fs = std::filesystem;
 
@@ -65,10 +58,15 @@ uint32_t Le32At(const std::string& bytes, size_t offset) {
   return v;
 }
 
+// A name nobody else has taken: creating the directory claims it.
 ScopedWorkDir::ScopedWorkDir() : previous_(fs::current_path().string()) {
-  std::string pattern = (fs::temp_directory_path() / "kelvado-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const fs::path candidate =
+        fs::temp_directory_path() / ("kelvado-test-" + std::to_string(random()));
+    if (fs::create_directory(candidate)) path_ = candidate.string();
+  }
+  if (path_.empty()) throw std::runtime_error("no temporary directory");
   fs::current_path(path_);
 }
 

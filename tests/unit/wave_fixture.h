@@ -10,6 +10,9 @@ namespace kelvado::test {
 
 // The program's own file operations, on the real file system.
 FileSystem& Files();
+// Makes a named pipe, whose reads would block, where the system has them in its folders;
+// false where it has none (Windows).
+bool MakePipe(const std::string& path);
 
 // Writes a canonical 16-bit mono 22050 Hz wave file holding `samples`.
 void WriteWave(const std::string& path, const std::vector<int16_t>& samples);

@@ -26,7 +26,8 @@ class ReplacementFile {
   virtual ~ReplacementFile() = default;
   virtual void write(const void* data, size_t size) = 0;
   virtual void writeAt(uint64_t offset, const void* data, size_t size) = 0;
-  // Flushes it to the disk and renames it over the target in one step.
+  // Flushes it to the disk and renames it over the target in one step. The target must not
+  // be open in the program then: Windows renames nothing over an open file.
   virtual void commit() = 0;
   // Flushes and closes it under its own name, which it returns; the caller owns it then.
   virtual std::string keep() = 0;

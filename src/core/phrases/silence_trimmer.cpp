@@ -112,9 +112,11 @@ KeptSpan WithSpeech(KeptSpan kept, SampleSpan speech, int32_t keep_begin_ms, int
           std::max(kept.last, std::min(speech.last + after, samples))};
 }
 
-void WriteTrimmed(FileSystem& files, InputFile& in, const uint8_t* header, KeptSpan kept,
-                  const std::string& file_name) {
-  const auto out = files.createReplacement(file_name);
+// The trimmed copy, written whole but not yet in the file's place.
+std::unique_ptr<ReplacementFile> WriteTrimmed(FileSystem& files, InputFile& in,
+                                              const uint8_t* header, KeptSpan kept,
+                                              const std::string& file_name) {
+  auto out = files.createReplacement(file_name);
   const auto copied = static_cast<uint32_t>(2 * (kept.last - kept.first + 1));
   uint8_t fields[kWaveHeaderBytes];
   std::copy_n(header, kWaveHeaderBytes, fields);
@@ -130,14 +132,14 @@ void WriteTrimmed(FileSystem& files, InputFile& in, const uint8_t* header, KeptS
     out->write(buffer.data(), chunk);
     left -= chunk;
   }
-  out->commit();
+  return out;
 }
 
 }  // namespace
 
 TrimResult TrimSilence(FileSystem& files, const std::string& file_name, int32_t keep_begin_ms,
                        int32_t keep_end_ms, int64_t threshold) {
-  const auto in = files.openForReading(file_name);
+  auto in = files.openForReading(file_name);
   uint8_t header[kWaveHeaderBytes];
   // Not a recording of ours: leave it as recorded.
   if (in->read(header, kWaveHeaderBytes) != kWaveHeaderBytes || !IsPhraseHeader(header))
@@ -167,7 +169,10 @@ TrimResult TrimSilence(FileSystem& files, const std::string& file_name, int32_t 
     if (found && !HoldsSpeech(span, *kept, *found))
       widened = WithSpeech(*kept, *found, keep_begin_ms, keep_end_ms, data_bytes / 2);
   }
-  WriteTrimmed(files, *in, header, widened.value_or(*kept), file_name);
+  const auto trimmed = WriteTrimmed(files, *in, header, widened.value_or(*kept), file_name);
+  // Closed first: Windows renames nothing over a file that is still open.
+  in.reset();
+  trimmed->commit();
   return widened ? TrimResult::TrimmedAroundSpeech : TrimResult::Trimmed;
 }
 

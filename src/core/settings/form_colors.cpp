@@ -90,6 +90,25 @@ int32_t FontSize(std::string_view field) {
 
 }  // namespace
 
+ShownColor ColorShown(int32_t value) {
+  const auto bits = static_cast<uint32_t>(value);
+  ShownColor shown;
+  if (bits & 0x80000000u) {
+    const auto index = static_cast<int>(bits & 0xFFu);
+    if ((bits & 0x7FFFFF00u) == 0 && index < kSystemColorCount) {
+      shown.kind = ShownColor::Kind::System;
+      shown.systemIndex = index;
+    }
+    return shown;
+  }
+  if (value == kClNone || (bits & 0xFF000000u) != 0) return shown;
+  shown.kind = ShownColor::Kind::Standard;
+  shown.red = static_cast<uint8_t>(bits & 0xFFu);
+  shown.green = static_cast<uint8_t>(bits >> 8 & 0xFFu);
+  shown.blue = static_cast<uint8_t>(bits >> 16 & 0xFFu);
+  return shown;
+}
+
 std::span<const ColorIdent> ColorIdents() {
   return kColorIdents;
 }

@@ -23,6 +23,18 @@ inline constexpr int32_t kClWindowText = SystemColor(8);
 inline constexpr int32_t kClBtnFace = SystemColor(15);
 inline constexpr int32_t kClNone = 0x1FFFFFFF;
 
+// What a colour value shows on a screen: a standard colour, or a system colour by its
+// Windows index (0 to 24). clNone and values that name no colour show nothing: the screen
+// colour they were to replace stays as it is.
+struct ShownColor {
+  enum class Kind { Nothing, Standard, System };
+  Kind kind = Kind::Nothing;
+  uint8_t red = 0, green = 0, blue = 0;  // a standard colour
+  int systemIndex = -1;                  // a system colour
+};
+inline constexpr int kSystemColorCount = 25;
+ShownColor ColorShown(int32_t value);
+
 struct ColorIdent {
   std::string_view name;
   int32_t value;

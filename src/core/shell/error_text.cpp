@@ -1,5 +1,7 @@
 #include "shell/error_text.h"
 
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 
 namespace kelvado {
@@ -11,8 +13,10 @@ std::string ErrorBoxText(const std::string& message) {
 
 std::string StartupFailureReport(const std::string& error_class, const std::string& module,
                                  const void* address, const std::string& message) {
-  char location[64];
-  std::snprintf(location, sizeof location, "%p", address);
+  // Every digit of the address, as "%p" prints it on Windows; C libraries differ on "%p".
+  char location[2 * sizeof(void*) + 1];
+  std::snprintf(location, sizeof location, "%0*" PRIXPTR, static_cast<int>(2 * sizeof(void*)),
+                reinterpret_cast<uintptr_t>(address));
   std::string text =
       "Exception " + error_class + " in module " + module + " at " + location + ".\n" + message;
   if (message.empty() || message.back() != '.') text += ".";

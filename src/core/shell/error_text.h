@@ -13,5 +13,10 @@ std::string StartupFailureReport(const std::string& error_class, const std::stri
                                  const void* address, const std::string& message);
 
 inline constexpr const char* kStartupFailureTitle = "Application Error";
+// The only start-up failure is the wave-audio device's; the report names its error class.
+inline constexpr const char* kStartupErrorClass = "EMCIDeviceError";
+
+// Told by a second copy of the keyer before it ends.
+inline constexpr const char* kAlreadyRunningText = "Кельвадо уже запущен.";
 
 }  // namespace kelvado

@@ -37,6 +37,23 @@ MenuEntry& PopupMenu::entry(std::string_view name) {
   throw std::out_of_range("no menu entry " + std::string(name));
 }
 
+std::string MenuEntryText(const MenuEntry& entry) {
+  if (entry.shortcut.empty()) return entry.caption;
+  return entry.caption + "\t" + entry.shortcut;
+}
+
+std::string TrayToolTip(std::string_view hint) {
+  constexpr size_t kMaxCharacters = 63;
+  size_t characters = 0;
+  for (size_t i = 0; i < hint.size(); ++i) {
+    // A UTF-8 character starts at every byte that is not a continuation byte.
+    if ((static_cast<unsigned char>(hint[i]) & 0xC0) != 0x80 && characters++ == kMaxCharacters) {
+      return std::string(hint.substr(0, i));
+    }
+  }
+  return std::string(hint);
+}
+
 const std::vector<std::string>& TrayPictureNames() {
   static const std::vector<std::string> names = {"tray-idle", "tray-playing", "tray-recording",
                                                  "tray-off", "tray-repeat"};

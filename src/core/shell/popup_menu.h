@@ -30,6 +30,10 @@ class PopupMenu {
   std::vector<MenuEntry> entries_;
 };
 
+// The entry's text as a menu shows it: the caption, then a tab and the shortcut, which menus
+// set at the right edge without binding the key.
+std::string MenuEntryText(const MenuEntry& entry);
+
 // Pictures by index, as the front ends name their artwork.
 // Tray: 0 on and idle, 1 playing, 2 recording, 3 off, 4 waiting to repeat.
 const std::vector<std::string>& TrayPictureNames();
@@ -37,5 +41,9 @@ const std::vector<std::string>& TrayPictureNames();
 const std::vector<std::string>& MenuImageNames();
 
 inline constexpr const char* kApplicationTitle = "Кельвадо";
+
+// The tray icon's tool tip for a hint: the hint, cut to the 63 characters a notification area
+// takes.
+std::string TrayToolTip(std::string_view hint);
 
 }  // namespace kelvado

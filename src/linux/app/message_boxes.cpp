@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QShortcut>
 
+#include "shell/error_text.h"
 #include "shell/popup_menu.h"
 
 namespace kelvado::qt {
@@ -42,7 +43,7 @@ void ShowNotice(const QString& text) {
 }
 
 void ShowAlreadyRunningBox() {
-  ShowBox(QMessageBox::Information, QStringLiteral("Кельвадо уже запущен."), nullptr);
+  ShowBox(QMessageBox::Information, QString::fromUtf8(kAlreadyRunningText), nullptr);
 }
 
 }  // namespace kelvado::qt

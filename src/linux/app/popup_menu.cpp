@@ -15,16 +15,8 @@ QIcon EntryIcon(const MenuEntry& entry) {
   return entry.checked ? MenuCheckMark() : QIcon();
 }
 
-// A tab in an action's text shows what follows it as the shortcut, at the right, without
-// binding the key: the global keys act instead.
-QString ActionText(const MenuEntry& entry) {
-  QString text = QString::fromStdString(entry.caption);
-  if (!entry.shortcut.empty()) text += u'\t' + QString::fromStdString(entry.shortcut);
-  return text;
-}
-
 void Apply(QAction& action, const MenuEntry& entry) {
-  action.setText(ActionText(entry));
+  action.setText(QString::fromStdString(MenuEntryText(entry)));
   action.setIcon(EntryIcon(entry));
   action.setEnabled(entry.enabled);
 }

@@ -11,7 +11,7 @@ namespace kelvado::qt {
 
 SystemTray::SystemTray(const QString& tool_tip, ClickHandler on_click)
     : on_click_(std::move(on_click)) {
-  icon_.setToolTip(tool_tip.left(63));  // the longest tip a notification area takes
+  icon_.setToolTip(tool_tip);
   QObject::connect(&icon_, &QSystemTrayIcon::activated, this,
                    [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
 }

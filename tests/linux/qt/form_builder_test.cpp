@@ -7,17 +7,12 @@
 #include "form_builder.h"
 #include "form_metrics.h"
 #include "settings/form_description.h"
+#include "unit/window_test_cases.h"
 
 namespace kelvado::qt {
 namespace {
 
-struct Layout {
-  const char* form;
-  const FormDescription& (*describe)();
-  int ppi;
-};
-
-class FormLayoutTest : public ::testing::TestWithParam<Layout> {};
+class FormLayoutTest : public ::testing::TestWithParam<test::FormLayoutCase> {};
 
 // Every widget lies in its described parent at its described place, scaled corner by corner;
 // widgets without a size sit at their place with a size of their own.
@@ -48,14 +43,10 @@ TEST_P(FormLayoutTest, WidgetsSitAtTheirScaledPlaces) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FormsAndScreens, FormLayoutTest,
-    ::testing::Values(Layout{"Settings", SettingsForm, 96}, Layout{"Settings", SettingsForm, 120},
-                      Layout{"Settings", SettingsForm, 144}, Layout{"About", AboutDialog, 120},
-                      Layout{"Confirm", ConfirmDialog, 144}),
-    [](const auto& instance) {
-      return std::string(instance.param.form) + std::to_string(instance.param.ppi);
-    });
+INSTANTIATE_TEST_SUITE_P(FormsAndScreens, FormLayoutTest,
+                         ::testing::ValuesIn(test::FormLayoutCases()), [](const auto& instance) {
+                           return test::FormLayoutCaseName(instance.param);
+                         });
 
 TEST(FormBuilderTest, CaptionsTakeTheirLineBreaksAndFontsScale) {
   QWidget window;

@@ -19,6 +19,7 @@
 #include "settings/form_colors.h"
 #include "settings/settings_record.h"
 #include "settings_window.h"
+#include "unit/window_test_cases.h"
 
 namespace kelvado::qt {
 namespace {
@@ -29,20 +30,7 @@ using test::FocusedName;
 class SettingsWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SettingsHandlers handlers;
-    const auto count = [this](const char* name) { return [this, name] { ++calls[name]; }; };
-    handlers.btSaveClick = count("btSaveClick");
-    handlers.cbSerialNumChange = count("cbSerialNumChange");
-    handlers.cbInvChange = count("cbInvChange");
-    handlers.rgSerialClick = count("rgSerialClick");
-    handlers.rgParallelClick = count("rgParallelClick");
-    handlers.rgDTRClick = count("rgDTRClick");
-    handlers.rgRTSClick = count("rgRTSClick");
-    handlers.sbMixerReciveClick = count("sbMixerReciveClick");
-    handlers.sbMixerPlayClick = count("sbMixerPlayClick");
-    handlers.sbMixerRecClick = count("sbMixerRecClick");
-    handlers.closeRequest = count("closeRequest");
-    window.bind(record, handlers);
+    window.bind(record, kelvado::test::CountingHandlers(calls));
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -86,9 +74,7 @@ TEST_F(SettingsWindowTest, FrameHasItsBoxesAndTheTaskbarNamesTheProgram) {
 }
 
 TEST_F(SettingsWindowTest, TabStopsAtListsSpinEditsTheSelectedOptionsAndTheSaveButton) {
-  EXPECT_EQ(tabChain(),
-            (std::vector<std::string>{"seAuto", "cbAdress", "cbSerialNum", "rgDTR", "rgSerial",
-                                      "cbInv", "sePorog", "seBegin", "seEnd", "btSave"}));
+  EXPECT_EQ(tabChain(), kelvado::test::kSettingsTabChain);
   record.rgRTS.setSelected(true);
   record.rgParallel.setSelected(true);
   EXPECT_EQ(tabChain(),

@@ -8,25 +8,6 @@
 set -euo pipefail
 
 dir=${1:-${KELVADO_PULSE_DIR:?usage: stop-pulse.sh DIR (or set KELVADO_PULSE_DIR)}}
-[ -f "$dir/pids" ] || exit 0
-
-# Alive (not a zombie) and still one of ours, so a reused pid is never signalled.
-ours() {  # pid
-  local name state
-  name=$(awk '/^Name:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
-  state=$(awk '/^State:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
-  [ "$state" != Z ] && { [ "$name" = pulseaudio ] || [ "$name" = pacat ]; }
-}
-
-pids=$(tac "$dir/pids")
-for pid in $pids; do
-  if ours "$pid"; then kill -TERM "$pid" 2>/dev/null || true; fi
-done
-for pid in $pids; do
-  for _ in $(seq 100); do
-    ours "$pid" || break
-    sleep 0.05
-  done
-  if ours "$pid"; then kill -KILL "$pid" 2>/dev/null || true; fi
-done
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/end-processes.sh" "$dir/pids" pulseaudio pacat
 rm -f "$dir/pids"

@@ -41,19 +41,17 @@ Qt::WindowFlags FrameFlags(BorderStyle border, Qt::WindowType windowType) {
          Qt::WindowMaximizeButtonHint;
 }
 
-// A tab stop is taken by Tab and by a click. Without one, a control still takes the focus by
-// a click; buttons without one (flat speed buttons) and passive widgets never take it.
-Qt::FocusPolicy FocusPolicyOf(const WidgetDescription& widget) {
-  if (widget.tabStop == TabStop::Always) return Qt::StrongFocus;
-  switch (widget.kind) {
-    case WidgetKind::CheckBox:
-    case WidgetKind::OptionButton:
-    case WidgetKind::ComboBox:
-    case WidgetKind::SpinEdit:
+Qt::FocusPolicy FocusPolicyOf(FocusTaking taking) {
+  switch (taking) {
+    case FocusTaking::TabAndClick:
+      return Qt::StrongFocus;
+    case FocusTaking::Click:
+    case FocusTaking::WhileSelected:
       return Qt::ClickFocus;
-    default:
-      return Qt::NoFocus;
+    case FocusTaking::Never:
+      break;
   }
+  return Qt::NoFocus;
 }
 
 class FormBuilder {
@@ -98,23 +96,21 @@ class FormBuilder {
       widget->setPalette(colors);
     }
     if (!described.hint.empty()) widget->setToolTip(QString::fromStdString(described.hint));
-    if (described.tabStop != TabStop::WhileSelected)
-      widget->setFocusPolicy(FocusPolicyOf(described));
+    const FocusTaking taking = FocusTakingOf(described);
+    // An option button's policy follows its selection (FormOptionButton::setSelected).
+    if (taking != FocusTaking::WhileSelected) widget->setFocusPolicy(FocusPolicyOf(taking));
     place(*widget, described);
     return widget;
   }
 
-  // Corners are scaled rather than sizes, so that neighbours stay flush at any scale.
   void place(QWidget& widget, const WidgetDescription& described) const {
-    const QPoint topLeft(scaled(described.left), scaled(described.top));
-    if (described.width == 0 && described.height == 0) {
-      widget.move(topLeft);
+    const WindowRect place = ScaledPlace(described, ppi_);
+    if (place.right == place.left && place.bottom == place.top) {
+      widget.move(place.left, place.top);
       widget.adjustSize();
       return;
     }
-    const QPoint bottomRight(scaled(described.left + described.width),
-                             scaled(described.top + described.height));
-    widget.setGeometry(QRect(topLeft, bottomRight - QPoint(1, 1)));
+    widget.setGeometry(place.left, place.top, place.right - place.left, place.bottom - place.top);
   }
 
   QWidget* newWidget(const WidgetDescription& described, QWidget* parent) const {
@@ -181,26 +177,11 @@ class FormBuilder {
     return found == made_.end() ? nullptr : qobject_cast<QAbstractButton*>(found->second);
   }
 
-  // Group boxes take their place among their siblings, and their controls follow them.
-  void appendTabOrder(const std::string& parent, std::vector<QWidget*>& chain) const {
-    std::vector<const WidgetDescription*> siblings;
-    for (const WidgetDescription& widget : form_.widgets) {
-      if (widget.parent == parent && widget.tabOrder >= 0) siblings.push_back(&widget);
-    }
-    std::stable_sort(siblings.begin(), siblings.end(),
-                     [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
-    for (const WidgetDescription* widget : siblings) {
-      if (widget->kind == WidgetKind::GroupBox) {
-        appendTabOrder(widget->name, chain);
-      } else {
-        chain.push_back(made_.at(widget->name));
-      }
-    }
-  }
-
   void orderTabs() const {
     std::vector<QWidget*> chain;
-    appendTabOrder({}, chain);
+    for (const WidgetDescription* widget : TabOrder(form_)) {
+      if (widget->kind != WidgetKind::GroupBox) chain.push_back(made_.at(widget->name));
+    }
     for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
     // The first tab stop has the focus when the window first shows.
     const auto first = std::find_if(chain.begin(), chain.end(), [](const QWidget* widget) {

@@ -5,12 +5,9 @@
 #include <cstdlib>
 
 #include "form_metrics.h"
-#include "settings/form_colors.h"
 
 namespace kelvado::qt {
 namespace {
-
-constexpr int kPointsPerInch = 72;
 
 void InstallFontSubstitutes() {
   static const bool installed = [] {
@@ -45,18 +42,9 @@ QFont DescribedFont(const FontDescription& described, int ppi) {
   return font;
 }
 
-FormFont DescribedFormFont(const FontDescription& described) {
-  FormFont font;
-  font.name = described.face;
-  font.color = kClWindowText;
-  font.bold = described.bold;
-  font.size = MulDiv(std::abs(described.heightPx), kPointsPerInch, kDesignPixelsPerInch);
-  return font;
-}
-
 QFont ScreenFont(const FormFont& form, int ppi, int fallbackPixelSize) {
   QFont font = Face(form.name);
-  font.setPixelSize(form.size > 0 ? MulDiv(form.size, ppi, kPointsPerInch) : fallbackPixelSize);
+  font.setPixelSize(form.size > 0 ? PointsToPixels(form.size, ppi) : fallbackPixelSize);
   font.setBold(form.bold);
   font.setItalic(form.italic);
   font.setUnderline(form.underline);

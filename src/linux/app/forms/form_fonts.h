@@ -11,10 +11,6 @@ namespace kelvado::qt {
 // lacks fall back on metric-compatible ones, so the described layouts still fit.
 QFont DescribedFont(const FontDescription& font, int ppi);
 
-// A described font as the settings file keeps a window's font: size in points, window-text
-// colour.
-FormFont DescribedFormFont(const FontDescription& font);
-
 // A window font from the settings file at `ppi`; a size that is not positive keeps
 // `fallbackPixelSize`.
 QFont ScreenFont(const FormFont& font, int ppi, int fallbackPixelSize);

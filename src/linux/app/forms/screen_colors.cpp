@@ -15,7 +15,7 @@ struct PaletteColor {
 };
 
 // The Windows system colours by index, as the nearest roles of a Qt palette.
-constexpr std::array<PaletteColor, 25> kSystemColors{{
+constexpr std::array<PaletteColor, kSystemColorCount> kSystemColors{{
     {QPalette::Active, QPalette::Mid},                // clScrollBar
     {QPalette::Active, QPalette::Window},             // clBackground
     {QPalette::Active, QPalette::Highlight},          // clActiveCaption
@@ -46,16 +46,18 @@ constexpr std::array<PaletteColor, 25> kSystemColors{{
 }  // namespace
 
 QColor ScreenColor(int32_t value) {
-  const auto bits = static_cast<uint32_t>(value);
-  if (bits & 0x80000000u) {
-    const uint32_t index = bits & 0xFFu;
-    if ((bits & 0x7FFFFF00u) != 0 || index >= kSystemColors.size()) return {};
-    const PaletteColor& color = kSystemColors[index];
-    return QGuiApplication::palette().color(color.group, color.role);
+  const ShownColor shown = ColorShown(value);
+  switch (shown.kind) {
+    case ShownColor::Kind::System: {
+      const PaletteColor& color = kSystemColors[static_cast<size_t>(shown.systemIndex)];
+      return QGuiApplication::palette().color(color.group, color.role);
+    }
+    case ShownColor::Kind::Standard:
+      return QColor(shown.red, shown.green, shown.blue);
+    case ShownColor::Kind::Nothing:
+      break;
   }
-  if (value == kClNone || (bits & 0xFF000000u) != 0) return {};
-  return QColor(static_cast<int>(bits & 0xFFu), static_cast<int>(bits >> 8 & 0xFFu),
-                static_cast<int>(bits >> 16 & 0xFFu));
+  return {};
 }
 
 }  // namespace kelvado::qt

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QPushButton>
-#include <string_view>
 #include <utility>
 
 #include "control_bindings.h"
@@ -15,38 +14,6 @@
 #include "shell/popup_menu.h"
 
 namespace kelvado::qt {
-namespace {
-
-using Handler = std::function<void()> SettingsHandlers::*;
-
-struct NamedHandler {
-  std::string_view widget;
-  Handler handler;
-};
-
-// The controls and buttons whose operator actions run a handler.
-constexpr NamedHandler kHandlers[] = {
-    {"btSave", &SettingsHandlers::btSaveClick},
-    {"cbSerialNum", &SettingsHandlers::cbSerialNumChange},
-    {"cbInv", &SettingsHandlers::cbInvChange},
-    {"rgSerial", &SettingsHandlers::rgSerialClick},
-    {"rgParallel", &SettingsHandlers::rgParallelClick},
-    {"rgDTR", &SettingsHandlers::rgDTRClick},
-    {"rgRTS", &SettingsHandlers::rgRTSClick},
-    {"sbMixerRecive", &SettingsHandlers::sbMixerReciveClick},
-    {"sbMixerPlay", &SettingsHandlers::sbMixerPlayClick},
-    {"sbMixerRec", &SettingsHandlers::sbMixerRecClick},
-};
-
-Handler HandlerOf(std::string_view widget) {
-  for (const NamedHandler& named : kHandlers) {
-    if (named.widget == widget) return named.handler;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 SettingsWindow::SettingsWindow()
     : formWindow_(*this, kClBtnFace, DescribedFormFont(SettingsForm().font)) {
   BuildForm(SettingsForm(), *this, ScreenPixelsPerInch());
@@ -60,7 +27,7 @@ SettingsWindow::~SettingsWindow() {
   delete bindings_;
 }
 
-void SettingsWindow::runHandler(Handler handler) const {
+void SettingsWindow::runHandler(SettingsHandler handler) const {
   if (handler && handlers_.*handler) (handlers_.*handler)();
 }
 
@@ -69,7 +36,7 @@ void SettingsWindow::bind(SettingsRecord& record, SettingsHandlers handlers) {
   bindings_ = new QObject(this);
   handlers_ = std::move(handlers);
   const auto handlerFor = [this](const std::string& name) -> std::function<void()> {
-    const Handler handler = HandlerOf(name);
+    const SettingsHandler handler = SettingsHandlerOf(name);
     if (!handler) return {};
     return [this, handler] { runHandler(handler); };
   };
@@ -88,7 +55,7 @@ void SettingsWindow::bind(SettingsRecord& record, SettingsHandlers handlers) {
     }
   }
   for (auto* button : findChildren<QPushButton*>()) {
-    if (const Handler handler = HandlerOf(button->objectName().toStdString())) {
+    if (const SettingsHandler handler = SettingsHandlerOf(button->objectName().toStdString())) {
       connect(button, &QPushButton::clicked, bindings_, [this, handler] { runHandler(handler); });
     }
   }

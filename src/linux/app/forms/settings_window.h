@@ -4,27 +4,10 @@
 #include <functional>
 
 #include "settings/settings_record.h"
+#include "shell/settings_handlers.h"
 #include "widget_form_window.h"
 
 namespace kelvado::qt {
-
-// What the settings window runs on the operator's actions; the program fills it with the
-// main form's handlers (see MainFormHandlers). Empty entries do nothing.
-struct SettingsHandlers {
-  std::function<void()> btSaveClick;  // also Enter and Esc, whatever has the focus
-  std::function<void()> cbSerialNumChange;
-  std::function<void()> cbInvChange;
-  std::function<void()> rgSerialClick;
-  std::function<void()> rgParallelClick;
-  std::function<void()> rgDTRClick;
-  std::function<void()> rgRTSClick;
-  std::function<void()> sbMixerReciveClick;
-  std::function<void()> sbMixerPlayClick;
-  std::function<void()> sbMixerRecClick;
-  // The close box, Alt+F4 and the window menu's close: the main form saves, then hides the
-  // window or ends the program. The window never closes by itself.
-  std::function<void()> closeRequest;
-};
 
 // The settings window "Настройки", built from SettingsForm(): fixed size, hidden, at its
 // design position. It is the main form's FormWindow (formWindow()), so it exists before the
@@ -55,7 +38,7 @@ class SettingsWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void runHandler(std::function<void()> SettingsHandlers::*handler) const;
+  void runHandler(SettingsHandler handler) const;
 
   SettingsHandlers handlers_;
   QObject* bindings_ = nullptr;  // the context of every binding's connections

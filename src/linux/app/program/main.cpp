@@ -16,7 +16,6 @@
 #include "devices/pulse_wave_device.h"
 #include "devices/termios_serial_port.h"
 #include "files/posix_file_system.h"
-#include "main_form_handlers.h"
 #include "message_boxes.h"
 #include "program/paths.h"
 #include "program/qt_shell_ui.h"
@@ -28,6 +27,7 @@
 #include "settings_window.h"
 #include "shell/error_text.h"
 #include "shell/main_form.h"
+#include "shell/settings_handlers.h"
 #include "shell/station_handlers.h"
 #include "single_instance.h"
 #include "station_window.h"
@@ -43,7 +43,7 @@ bool HasDisplay() {
 void ReportStartupFailure(const kelvado::Error& error) {
   static const char kModule[] = "kelvado";
   const std::string report =
-      kelvado::StartupFailureReport("EMCIDeviceError", kModule, &error, error.what());
+      kelvado::StartupFailureReport(kelvado::kStartupErrorClass, kModule, &error, error.what());
   std::fprintf(stderr, "%s\n", report.c_str());
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kelvado::kStartupFailureTitle),
                   QString::fromStdString(report), QMessageBox::Ok);
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     QMetaObject::invokeMethod(
         &app, [&form] { form->Timer.fire(); }, Qt::QueuedConnection);
   });
-  window.bind(form->settings(), kelvado::qt::MainFormHandlers(*form));
+  window.bind(form->settings(), kelvado::MainFormHandlers(*form));
   kelvado::qt::StationWindow station_window(form->station(), kelvado::StationHandlers(*form));
   ui.attachStationWindow(station_window);
 

@@ -15,7 +15,7 @@ QtShellUi::QtShellUi(QWidget& window)
             if (form_) form_->hotKey(id);
           },
           ShowNotice),
-      tray_(QString::fromUtf8(kApplicationTitle),
+      tray_(QString::fromStdString(TrayToolTip(kApplicationTitle)),
             [this](MouseButton button, int x, int y) {
               if (form_) form_->TrayIconClick(button, x, y);
             }),
