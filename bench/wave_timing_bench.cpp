@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<double> delays, gaps, seconds;
-  kelvado::PulseWaveDevice device;
+  kelvado::PulseConnection connection;
+  kelvado::PulseWaveDevice device(connection);
   for (int i = 0; i < runs; ++i) {
     const auto timing = kelvado::test::PlayAndWatch(device, tone);
     if (!timing.sound) {

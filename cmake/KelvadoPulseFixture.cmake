@@ -1,12 +1,14 @@
 # The sound server for every test that needs one: a private PulseAudio daemon with the null
-# sinks "out" and "mic" (tests/linux/services/start-pulse.sh), started and stopped by the
-# CTest fixture "pulse" of the tests labelled `label`. Such a test takes these properties:
+# sinks "out", "mic", "radio" and "headset" and the null source "line"
+# (tests/linux/services/start-pulse.sh), started and stopped by the CTest fixture "pulse" of
+# the tests labelled `label`. Such a test takes these properties:
 #   FIXTURES_REQUIRED pulse                            the daemon runs while it runs
 #   ENVIRONMENT KELVADO_PULSE_DIR=${KELVADO_PULSE_DIR}  it loads that directory's env file
 #                                                      (UsePulseDaemon() in pulse_daemon.h)
-#   RESOURCE_LOCK kelvado_pulse_sinks                  when it plays into "out", records from
-#                                                      "mic", changes volumes or stalls the
-#                                                      daemon, so that such tests never overlap
+#   RESOURCE_LOCK kelvado_pulse_sinks                  when it plays into a sink, records from
+#                                                      a source, changes volumes or the default
+#                                                      devices, or stalls the daemon, so that
+#                                                      such tests never overlap
 function(kelvado_add_pulse_fixture label)
   set(KELVADO_PULSE_DIR ${CMAKE_BINARY_DIR}/pulse CACHE INTERNAL "Directory of the test sound server")
   set(KELVADO_PULSE_SCRIPTS ${PROJECT_SOURCE_DIR}/tests/linux/services CACHE INTERNAL "start-pulse.sh, stop-pulse.sh")

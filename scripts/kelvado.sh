@@ -8,9 +8,9 @@ JOBS=$(nproc)
 # Debian packages each part needs; only missing ones are installed.
 CORE_PACKAGES=(cmake g++ make pkg-config libgtest-dev libgmock-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev libsndfile1-dev)
-LINUX_PACKAGES=(qt6-base-dev libgl-dev libpulse-dev libsndfile1-dev libasound2-dev
-  libxcb1-dev libxcb-keysyms1-dev libhamlib-dev fonts-liberation)
-TEST_PACKAGES=(xvfb xdotool trayer pulseaudio pulseaudio-utils libasound2-plugins sox espeak-ng
+LINUX_PACKAGES=(qt6-base-dev libgl-dev libpulse-dev libsndfile1-dev libxcb1-dev
+  libxcb-keysyms1-dev libhamlib-dev fonts-liberation)
+TEST_PACKAGES=(xvfb xdotool xclip trayer pulseaudio pulseaudio-utils sox espeak-ng
   imagemagick x11-utils dbus libglib2.0-bin python3-gi lintian desktop-file-utils appstream
   libhamlib-utils procps)
 PACKAGE_PACKAGES=(dpkg-dev file)

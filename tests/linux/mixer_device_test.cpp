@@ -1,149 +1,225 @@
+// The sound server's own mixer under the presets: the volume and mute of the sink and source
+// that carry the phrases.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
+#include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "child_process.h"
-#include "devices/alsa_mixer_device.h"
+#include "devices/pulse_mixer_device.h"
+#include "machine_load.h"
 #include "mixer/mixer_presets.h"
-#include "stderr_capture.h"
+#include "pulse_levels.h"
 #include "unit/wave_fixture.h"
 
 namespace kelvado {
 namespace {
 
-// The private daemon's sink "out" is the playback side of ALSA's default mixer, its default
-// source "mic.monitor" the capture side.
-struct PulseLevels {
-  std::vector<int32_t> volume;  // raw, one per channel
-  bool muted;
-};
+using namespace std::chrono_literals;
+using test::PulseLevels;
+using test::ReadLevels;
+using test::SetLevels;
 
-std::string Pactl(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {"pactl"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::string output;
-  EXPECT_EQ(test::Run(argv, &output), 0) << "pactl " << args.front();
-  return output;
+int32_t Raw(uint32_t volume) {
+  return static_cast<int32_t>(volume);
 }
 
-// kind is "sink" or "source".
-PulseLevels ReadLevels(const std::string& kind, const std::string& name) {
-  PulseLevels levels;
-  const std::string volume = Pactl({"get-" + kind + "-volume", name});
-  static const std::regex kRaw(R"(: (\d+) /)");
-  for (std::sregex_iterator i(volume.begin(), volume.end(), kRaw), end; i != end; ++i) {
-    levels.volume.push_back(std::stoi((*i)[1]));
-  }
-  levels.muted = Pactl({"get-" + kind + "-mute", name}).find("yes") != std::string::npos;
-  return levels;
-}
-
-// The mute goes first: once the mixer shows the new volume, it has the new mute as well.
-void SetLevels(const std::string& kind, const std::string& name, const std::string& left,
-               const std::string& right, bool muted) {
-  Pactl({"set-" + kind + "-mute", name, muted ? "1" : "0"});
-  Pactl({"set-" + kind + "-volume", name, left, right});
-}
-
-class MixerDeviceTest : public ::testing::Test {
+class PulseMixerTest : public ::testing::Test {
  protected:
-  // The server tells ALSA of a change made by another program a moment after that program
-  // ends; applying a preset before then would race with the news. The volume must differ
-  // from the one the device saw before.
-  void WaitUntilDeviceSees(const PulseLevels& levels, const MixerLine& line) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::vector<uint32_t> seen;
-    do {
-      device_.getValues(line, 0, 2, seen);
-      if (seen.size() == 2 && static_cast<int32_t>(seen[0]) == levels.volume[0] &&
-          static_cast<int32_t>(seen[1]) == levels.volume[1]) {
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < deadline);
-    FAIL() << "the mixer never showed the change";
-  }
-
-  // Full, unmuted levels for the playback tests that share the daemon.
-  void TearDown() override {
-    SetLevels("sink", "out", "100%", "100%", false);
-    SetLevels("source", "mic.monitor", "100%", "100%", false);
-  }
-
-  AlsaMixerDevice device_;
+  test::ServerStateGuard restore_;
+  PulseConnection connection_;
+  PulseMixerDevice device_{connection_};
+  AudioMixer mixer_{device_};
+  MixerPresets presets_{mixer_, test::Files()};
 };
 
-// The operator sets the mixer in the system's mixer program and stores it as the receive
-// preset; when the preset is applied after other changes, the mixer is back as it was.
-TEST_F(MixerDeviceTest, PresetCapturedFromTheSoundServerIsAppliedBackExactly) {
-  SetLevels("sink", "out", "30%", "45%", true);
-  SetLevels("source", "mic.monitor", "20%", "60%", true);
+// The operator sets the levels in the desktop's mixer and stores them as the receive preset;
+// applied after other changes, the devices are back exactly as they were, raw values and all.
+TEST_F(PulseMixerTest, PresetCapturedFromTheServerIsAppliedBackExactly) {
+  SetLevels("sink", "out", {"30%", "45%"}, true);
+  SetLevels("source", "mic.monitor", {"20%", "60%"}, false);
   const PulseLevels playback = ReadLevels("sink", "out");
   const PulseLevels capture = ReadLevels("source", "mic.monitor");
   ASSERT_EQ(playback.volume.size(), 2u);
-  ASSERT_EQ(capture.volume.size(), 2u);
 
-  AudioMixer mixer(device_);
-  ASSERT_EQ(mixer.deviceCount(), 1);
-  ASSERT_TRUE(mixer.usable());
-  ASSERT_EQ(mixer.connectionCount(0), 1);
-  ASSERT_EQ(mixer.connectionCount(1), 1);
-  MixerPresets presets(mixer, test::Files());
-  presets.sbMixerReciveClick();
-  // Playback: volume and mute. Capture: volume, and the source selector item, which is off
-  // while the source is muted.
-  EXPECT_EQ(presets.MixerReceive.lines[0],
-            (MixerLineSetting{0, 0, playback.volume[0], playback.volume[1], 1}));
-  EXPECT_EQ(presets.MixerReceive.lines[1],
-            (MixerLineSetting{1, 0, capture.volume[0], capture.volume[1], 0}));
+  presets_.sbMixerReciveClick();
+  EXPECT_EQ(mixer_.connectionCount(0), 1);
+  EXPECT_EQ(mixer_.connectionCount(1), 1);
+  EXPECT_EQ(presets_.MixerReceive.lines[0],
+            (MixerLineSetting{0, 0, Raw(playback.volume[0]), Raw(playback.volume[1]), 1}));
+  EXPECT_EQ(presets_.MixerReceive.lines[1],
+            (MixerLineSetting{1, 0, Raw(capture.volume[0]), Raw(capture.volume[1]), 0}));
 
-  SetLevels("sink", "out", "80%", "80%", false);
-  SetLevels("source", "mic.monitor", "90%", "90%", false);
-  WaitUntilDeviceSees(ReadLevels("sink", "out"), {0, 0});
-  WaitUntilDeviceSees(ReadLevels("source", "mic.monitor"), {1, 0});
-  presets.applyPreset(presets.MixerReceive);
-  const PulseLevels playback_after = ReadLevels("sink", "out");
-  const PulseLevels capture_after = ReadLevels("source", "mic.monitor");
-  EXPECT_EQ(playback_after.volume, playback.volume);
-  EXPECT_TRUE(playback_after.muted);
-  EXPECT_EQ(capture_after.volume, capture.volume);
-  EXPECT_TRUE(capture_after.muted);
+  SetLevels("sink", "out", {"80%"}, false);
+  SetLevels("source", "mic.monitor", {"90%"}, true);
+  presets_.applyPreset(presets_.MixerReceive);
+  EXPECT_EQ(ReadLevels("sink", "out"), playback);
+  EXPECT_EQ(ReadLevels("source", "mic.monitor"), capture);
 }
 
-TEST_F(MixerDeviceTest, UnmutedLinesAndSelectedSourceComeBackUnmuted) {
-  SetLevels("sink", "out", "50%", "50%", false);
-  SetLevels("source", "mic.monitor", "50%", "50%", false);
-  AudioMixer mixer(device_);
-  MixerPresets presets(mixer, test::Files());
-  presets.sbMixerPlayClick();
-  EXPECT_EQ(presets.MixerTransmit.lines[0].Mute, 0);
-  EXPECT_EQ(presets.MixerTransmit.lines[1].Mute, 1);
+struct RouteCase {
+  const char* name;
+  SoundRoute route;
+  const char* defaultSink;
+  const char* defaultSource;
+  const char* setSink;  // the devices the preset must land on
+  const char* setSource;
+};
 
-  SetLevels("sink", "out", "40%", "40%", true);
-  SetLevels("source", "mic.monitor", "40%", "40%", true);
-  WaitUntilDeviceSees(ReadLevels("sink", "out"), {0, 0});
-  WaitUntilDeviceSees(ReadLevels("source", "mic.monitor"), {1, 0});
-  presets.applyPreset(presets.MixerTransmit);
-  EXPECT_FALSE(ReadLevels("sink", "out").muted);
-  EXPECT_FALSE(ReadLevels("source", "mic.monitor").muted);
+void PrintTo(const RouteCase& c, std::ostream* out) {
+  *out << c.name;
 }
 
-// A system without the named control device has no mixer, and says nothing about it.
-TEST(AlsaMixerWithoutDevice, CountsNoDeviceSilently) {
-  test::StderrCapture stderr_capture;
-  AlsaMixerDevice device("hw:99");
-  AudioMixer mixer(device);
-  MixerPresets presets(mixer, test::Files());
-  presets.MixerWork.lines[0] = {7, 7, 7, 7, 7};
-  presets.CaptureMixer();
-  presets.ApplyMixer();
-  EXPECT_EQ(mixer.deviceCount(), 0);
-  EXPECT_EQ(presets.MixerWork.lines[0], (MixerLineSetting{7, 7, 7, 7, 7}));
-  EXPECT_EQ(stderr_capture.text(), "");
+class PulseMixerRouteTest : public PulseMixerTest,
+                            public ::testing::WithParamInterface<RouteCase> {};
+
+// The preset was captured while "out" and "mic.monitor" carried the phrases; by the time it
+// is applied, the station may have another default, or the operator chose devices. It lands
+// on the devices that carry the phrases at that moment, and nowhere else.
+TEST_P(PulseMixerRouteTest, PresetLandsOnTheDevicesThatCarryThePhrasesNow) {
+  SetLevels("sink", "out", {"30%"}, false);
+  SetLevels("source", "mic.monitor", {"40%"}, true);
+  presets_.sbMixerPlayClick();
+  const PulseLevels transmit_sink = ReadLevels("sink", "out");
+  const PulseLevels transmit_source = ReadLevels("source", "mic.monitor");
+  SetLevels("sink", "out", {"100%"}, true);
+  SetLevels("source", "mic.monitor", {"100%"}, false);
+
+  const RouteCase& c = GetParam();
+  test::SetDefaultDevice("sink", c.defaultSink);
+  test::SetDefaultDevice("source", c.defaultSource);
+  device_.setRoute(c.route);
+  presets_.applyPreset(presets_.MixerTransmit);
+
+  // What the devices had before the apply.
+  const std::map<std::string, PulseLevels> before = {{"out", {{65536, 65536}, true}},
+                                                     {"radio", {{65536, 65536}, false}},
+                                                     {"mic.monitor", {{65536, 65536}, false}},
+                                                     {"headset.monitor", {{65536, 65536}, false}}};
+  for (const auto& [device, levels] : before) {
+    const bool sink = !device.ends_with(".monitor");
+    const char* set = sink ? c.setSink : c.setSource;
+    const PulseLevels expected = device == set ? (sink ? transmit_sink : transmit_source) : levels;
+    EXPECT_EQ(ReadLevels(sink ? "sink" : "source", device), expected) << device;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PulseMixerRouteTest,
+                         ::testing::Values(RouteCase{"DefaultsSwitchedAfterTheCapture",
+                                                     {},
+                                                     "radio",
+                                                     "headset.monitor",
+                                                     "radio",
+                                                     "headset.monitor"},
+                                           RouteCase{"ChosenDevicesWhateverTheDefaults",
+                                                     {"radio", "headset.monitor"},
+                                                     "out",
+                                                     "mic.monitor",
+                                                     "radio",
+                                                     "headset.monitor"},
+                                           RouteCase{"ChosenOutputDefaultInput",
+                                                     {"radio", ""},
+                                                     "out",
+                                                     "headset.monitor",
+                                                     "radio",
+                                                     "headset.monitor"}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// A chosen device that is missing has no line in the mixer: capture leaves it out, apply
+// touches nothing in its place (no other device gets its preset) and the line it would have
+// been is skipped, like a line of another sound card. A value the server cannot take is
+// skipped too; the rest of the line is still set.
+TEST_F(PulseMixerTest, MissingDeviceAndValuesTheServerCannotTakeAreSkipped) {
+  device_.setRoute({"unplugged-radio", ""});
+  SetLevels("source", "mic.monitor", {"25%"}, true);
+  presets_.MixerWork.lines[1] = {7, 7, 7, 7, 7};
+  presets_.CaptureMixer();
+  EXPECT_EQ(mixer_.connectionCount(0), 0);
+  const PulseLevels capture = ReadLevels("source", "mic.monitor");
+  EXPECT_EQ(presets_.MixerWork.lines[0],
+            (MixerLineSetting{1, 0, Raw(capture.volume[0]), Raw(capture.volume[1]), 1}));
+  EXPECT_EQ(presets_.MixerWork.lines[1], (MixerLineSetting{7, 7, 7, 7, 7}));
+
+  MixerSnapshot preset;
+  preset.lines[0] = {0, 0, 1000, 1000, 1};  // the missing sink's: nothing else takes it
+  preset.lines[1] = {1, 0, -5, -5, 0};      // beyond the one line in use
+  presets_.applyPreset(preset);
+  EXPECT_EQ(ReadLevels("sink", "out"), (PulseLevels{{65536, 65536}, false}));
+  EXPECT_EQ(ReadLevels("source", "mic.monitor"), capture);
+
+  device_.setRoute({});
+  preset.lines[0] = {1, 0, -5, -5, 0};  // no volume of the server's; the mute is set
+  presets_.applyPreset(preset);
+  EXPECT_EQ(ReadLevels("source", "mic.monitor"), (PulseLevels{capture.volume, false}));
+}
+
+struct LayoutCase {
+  const char* name;
+  const char* arguments;  // of module-null-sink
+  std::vector<std::string> volumes;
+  int32_t left, right;  // indexes into the read-back volumes; -1 for none
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class PulseMixerLayoutTest : public PulseMixerTest,
+                             public ::testing::WithParamInterface<LayoutCase> {};
+
+// The fader has a channel for a mono device, else a left and a right one: each side's
+// loudest channel is read, and every channel of that side set; centre and LFE channels follow
+// the louder side. A device whose levels fit that picture comes back exactly.
+TEST_P(PulseMixerLayoutTest, FaderCoversEveryChannel) {
+  const LayoutCase& c = GetParam();
+  test::ExtraSink sink("layout", c.arguments);
+  SetLevels("sink", "layout", c.volumes, false);
+  const PulseLevels levels = ReadLevels("sink", "layout");
+  ASSERT_EQ(levels.volume.size(), c.volumes.size());
+  device_.setRoute({"layout", ""});
+  presets_.sbMixerPlayClick();
+  EXPECT_EQ(
+      presets_.MixerTransmit.lines[0],
+      (MixerLineSetting{0, 0, Raw(levels.volume[static_cast<size_t>(c.left)]),
+                        c.right < 0 ? -1 : Raw(levels.volume[static_cast<size_t>(c.right)]), 0}));
+  SetLevels("sink", "layout", {"100%"}, true);
+  presets_.applyPreset(presets_.MixerTransmit);
+  EXPECT_EQ(ReadLevels("sink", "layout"), levels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PulseMixerLayoutTest,
+    ::testing::Values(
+        LayoutCase{"Mono", "channels=1 channel_map=mono", {"30%"}, 0, -1},
+        LayoutCase{"Stereo", "channels=2", {"30%", "45%"}, 0, 1},
+        LayoutCase{"Surround51",
+                   "channels=6 channel_map=front-left,front-right,rear-left,rear-right,"
+                   "front-center,lfe",
+                   {"30%", "45%", "30%", "45%", "45%", "45%"},
+                   0,
+                   1},
+        LayoutCase{
+            "AuxChannels", "channels=3 channel_map=aux0,aux1,aux2", {"45%", "30%", "45%"}, 0, 1}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// A frozen server (a hung USB card) costs a capture or apply at most the device's bound: the
+// devices are left out of it, and the next use after the server answers again sees them.
+TEST_F(PulseMixerTest, FrozenServerCostsAUseAtMostTheBound) {
+  presets_.CaptureMixer();
+  ASSERT_EQ(mixer_.connectionCount(0), 1);
+  {
+    test::FrozenSoundServer frozen;
+    const auto start = std::chrono::steady_clock::now();
+    presets_.CaptureMixer();
+    presets_.ApplyMixer();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(mixer_.connectionCount(0), 0);
+    // Two uses of half a second each, and what a busy machine adds.
+    EXPECT_LT(took, 1s + 1s);
+  }
+  presets_.CaptureMixer();
+  EXPECT_EQ(mixer_.connectionCount(0), 1);
 }
 
 }  // namespace

@@ -1,9 +1,20 @@
 #include "signal_analysis.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace kelvado::test {
+
+std::vector<int16_t> Tone(double seconds, double frequency, int amplitude, int rate) {
+  std::vector<int16_t> samples(static_cast<size_t>(seconds * rate));
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const double phase = 2 * std::numbers::pi * frequency * static_cast<double>(i) / rate;
+    samples[i] = static_cast<int16_t>(std::lround(amplitude * std::cos(phase)));
+  }
+  return samples;
+}
 
 std::optional<LoudSpan> FindLoudSpan(const std::vector<int16_t>& samples, int threshold) {
   std::optional<LoudSpan> span;

@@ -7,6 +7,10 @@
 
 namespace kelvado::test {
 
+// A cosine tone, 16-bit mono at `rate`: it starts and ends at full amplitude, so its edges
+// are sharp.
+std::vector<int16_t> Tone(double seconds, double frequency, int amplitude, int rate = 22050);
+
 // The first and last sample louder than a threshold.
 struct LoudSpan {
   size_t first;

@@ -55,7 +55,8 @@ int ModeOf(WaveAudioDevice& device) {
 class WaveDeviceTest : public ::testing::Test {
  protected:
   test::ScopedWorkDir dir_;
-  PulseWaveDevice device_;
+  PulseConnection connection_;
+  PulseWaveDevice device_{connection_};
 };
 
 struct FormatCase {

@@ -9,7 +9,9 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  kelvado::PulseWaveDevice device({.connect = std::chrono::milliseconds(std::stoi(argv[1]))});
+  kelvado::PulseConnection connection;
+  kelvado::PulseWaveDevice device(connection,
+                                  {.connect = std::chrono::milliseconds(std::stoi(argv[1]))});
   const uint32_t code = device.open("");
   std::cout << code << '\n' << device.errorText(code).value_or("") << std::endl;
   return 0;

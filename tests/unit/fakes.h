@@ -186,6 +186,10 @@ class FakeMixerDevice : public MixerDevice {
                  std::vector<uint32_t>& values) override;
   bool setValues(const MixerLine& line, size_t control, int channels,
                  const std::vector<uint32_t>& values) override;
+  void refresh() override {
+    ++refreshes;
+    if (onRefresh) onRefresh();
+  }
 
   Line& lineAt(const MixerLine& line);
   // Adds a control with its initial values; returns its index.
@@ -194,6 +198,8 @@ class FakeMixerDevice : public MixerDevice {
   int devices = 1;
   bool failOpen = false;
   std::vector<Destination> destinations;
+  int refreshes = 0;
+  std::function<void()> onRefresh;  // the system changes what the mixer acts on
 
  private:
   CallLog& log_;

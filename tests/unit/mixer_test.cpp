@@ -103,6 +103,30 @@ TEST_F(MixerTest, ZeroPresetsSetConnectionZeroOncePerRecordInUse) {
   EXPECT_EQ(log_.take(), expected);
 }
 
+// The sound card that carries the phrases may change while the keyer runs (the radio is
+// switched on and becomes the default): each capture and apply asks the device afresh,
+// before it reads anything, and acts on the lines it has then.
+TEST_F(MixerTest, CaptureAndApplyActOnTheLinesTheDeviceHasAtThatMoment) {
+  device_.destinations = {Standard(0, 1), Standard(1, 1)};
+  AudioMixer mixer(device_);
+  MixerPresets presets(mixer, test::Files());
+  EXPECT_EQ(device_.refreshes, 0) << "looked at before any use";
+  presets.sbMixerPlayClick();
+  EXPECT_EQ(device_.refreshes, 1);
+  EXPECT_EQ(presets.MixerTransmit.lines[0], (MixerLineSetting{0, 0, 0, 1000, 0}));
+
+  // Another card with its own levels; its capture side is missing.
+  device_.onRefresh = [&] {
+    device_.destinations = {{{}, {test::StandardLine(7, 8, true)}}, Standard(1, 0)};
+  };
+  presets.sbMixerReciveClick();
+  EXPECT_EQ(device_.refreshes, 2);
+  EXPECT_EQ(presets.MixerReceive.lines[0], (MixerLineSetting{0, 0, 7, 8, 1}));
+  presets.applyPreset(presets.MixerTransmit);
+  EXPECT_EQ(device_.refreshes, 3);
+  EXPECT_EQ(log_.take(), (Calls{"mixer 0,0#0=0 1000", "mixer 0,0#1=0", "mixer 0,0#1=0"}));
+}
+
 TEST_F(MixerTest, NoDeviceOrFailedOpenDoesNothing) {
   device_.destinations = {Standard(0, 2), Standard(1, 1)};
   device_.devices = 0;
@@ -118,6 +142,7 @@ TEST_F(MixerTest, NoDeviceOrFailedOpenDoesNothing) {
   presets2.ApplyMixer();
   EXPECT_EQ(presets2.deviceCount(), 1);
   EXPECT_TRUE(log_.calls.empty());
+  EXPECT_EQ(device_.refreshes, 0);
 }
 
 TEST_F(MixerTest, NeverMoreThanFiftyRecords) {

@@ -22,6 +22,10 @@ class AudioMixer {
 
   int deviceCount() const { return device_count_; }
   bool usable() const { return opened_; }
+  // Before each capture and apply: the lines as the device has them now.
+  void refresh() {
+    if (opened_) device_.refresh();
+  }
   // Connections of a destination; 0 for a destination the mixer does not have.
   int connectionCount(int destination);
   bool hasLine(int destination, int connection);

@@ -29,7 +29,7 @@ struct MixerControlInfo {
 };
 
 // Mixer device 0 as the snapshot routines see it: destinations, their connections, and each
-// line's controls. The lists are fixed once the device is open. A value vector holds one
+// line's controls. The lists hold from one refresh() to the next. A value vector holds one
 // entry per channel, times the items of a MULTIPLE control (items first, channel inner, as
 // the Windows mixer lays out its details).
 class MixerDevice {
@@ -50,6 +50,10 @@ class MixerDevice {
                          const std::vector<uint32_t>& values) = 0;
   // The devices whose mixer the presets act on: those that carry the phrases.
   virtual void setRoute(const SoundRoute& route) { (void)route; }
+  // Looks again at the devices the mixer acts on, at the start of each capture and apply: a
+  // device that became the default (or was plugged in) since the last use is the one acted
+  // on. A mixer whose lists never change does nothing here.
+  virtual void refresh() {}
 };
 
 }  // namespace kelvado

@@ -40,6 +40,7 @@ void MixerSnapshot::fromBytes(const uint8_t* bytes, size_t size) {
 
 void MixerPresets::CaptureMixer() {
   if (!mixer_.usable()) return;
+  mixer_.refresh();
   size_t k = 0;
   for (int d = 0; d < 2; ++d) {
     const int connections = mixer_.connectionCount(d);
@@ -52,6 +53,7 @@ void MixerPresets::CaptureMixer() {
 
 void MixerPresets::ApplyMixer() {
   if (!mixer_.usable()) return;
+  mixer_.refresh();
   const size_t in_use = std::min<size_t>(
       static_cast<size_t>(mixer_.connectionCount(0) + mixer_.connectionCount(1)), kSnapshotRecords);
   for (size_t k = 0; k < in_use; ++k) {

@@ -30,7 +30,7 @@ PulsePlayback::PulsePlayback(PulseConnection& connection, const WaveElement& ele
     : connection_(connection), element_(element), ended_(std::move(ended)) {}
 
 StreamStart PulsePlayback::Start(PulseConnection& connection, const WaveElement& element,
-                                 std::chrono::milliseconds start_timeout,
+                                 const StreamDevice& sink, std::chrono::milliseconds start_timeout,
                                  std::function<void()> ended,
                                  std::unique_ptr<PulsePlayback>& playback) {
   playback.reset(new PulsePlayback(connection, element, std::move(ended)));
@@ -40,7 +40,7 @@ StreamStart PulsePlayback::Start(PulseConnection& connection, const WaveElement&
   bool connected;
   {
     auto guard = connection.lock();
-    connected = playback->connect(sound);
+    connected = playback->connect(sink, sound);
   }
   const StreamStart start =
       connected ? playback->stream_->waitStarted(start_timeout) : StreamStart::Refused;
@@ -71,7 +71,7 @@ bool PulsePlayback::playing() const {
   return !over_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < give_up_time_;
 }
 
-bool PulsePlayback::connect(std::chrono::microseconds sound) {
+bool PulsePlayback::connect(const StreamDevice& sink, std::chrono::microseconds sound) {
   stream_ = std::make_unique<PulseStream>(connection_, element_, kNames, [this] { finish(); });
   pa_stream* stream = stream_->get();
   if (!stream) return false;
@@ -82,8 +82,8 @@ bool PulsePlayback::connect(std::chrono::microseconds sound) {
   buffer.prebuf = StreamBytes(stream_->spec(), kPrebuffer);
   buffer.minreq = UINT32_MAX;
   buffer.fragsize = UINT32_MAX;
-  if (pa_stream_connect_playback(stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) <
-      0) {
+  if (pa_stream_connect_playback(stream, sink.name.c_str(), &buffer, sink.flags(), nullptr,
+                                 nullptr) < 0) {
     return false;
   }
   give_up_ = pa_context_rttime_new(connection_.context(),

@@ -14,7 +14,7 @@
 
 namespace kelvado {
 
-// Plays an element once on the server's default sink. A file is not live sound, so it is
+// Plays an element once on a sink. A file is not live sound, so it is
 // written ahead into the server's buffer and the server's real-time thread plays it: a busy
 // program cannot put a gap into it. It counts as playing until the server's own timing shows
 // that the last sample has left the sink (played through, plus the sink's latency), so
@@ -28,8 +28,8 @@ class PulsePlayback {
   // given up), after playing() has turned false. The element must stay unchanged while the
   // playback exists.
   static StreamStart Start(PulseConnection& connection, const WaveElement& element,
-                           std::chrono::milliseconds start_timeout, std::function<void()> ended,
-                           std::unique_ptr<PulsePlayback>& playback);
+                           const StreamDevice& sink, std::chrono::milliseconds start_timeout,
+                           std::function<void()> ended, std::unique_ptr<PulsePlayback>& playback);
   // Stops at once, without waiting on the server.
   ~PulsePlayback();
   PulsePlayback(const PulsePlayback&) = delete;
@@ -43,7 +43,7 @@ class PulsePlayback {
                 std::function<void()> ended);
 
   // On the sound library's thread, with its lock held.
-  bool connect(std::chrono::microseconds sound);
+  bool connect(const StreamDevice& sink, std::chrono::microseconds sound);
   static void WriteRequested(pa_stream* stream, size_t bytes, void* self);
   static void TimingUpdated(pa_stream* stream, int success, void* self);
   static void CheckDue(pa_mainloop_api* api, pa_time_event* event, const struct timeval* time,

@@ -20,6 +20,7 @@ PulseRecording::PulseRecording(PulseConnection& connection, WaveElement& element
     : connection_(connection), element_(element), ended_(std::move(ended)) {}
 
 StreamStart PulseRecording::Start(PulseConnection& connection, WaveElement& element,
+                                  const StreamDevice& source,
                                   std::chrono::milliseconds start_timeout,
                                   std::function<void()> ended,
                                   std::unique_ptr<PulseRecording>& recording) {
@@ -27,7 +28,7 @@ StreamStart PulseRecording::Start(PulseConnection& connection, WaveElement& elem
   bool connected;
   {
     auto guard = connection.lock();
-    connected = recording->connect();
+    connected = recording->connect(source);
   }
   const StreamStart start =
       connected ? recording->stream_->waitStarted(start_timeout) : StreamStart::Refused;
@@ -41,7 +42,7 @@ PulseRecording::~PulseRecording() {
   element_.samples.insert(element_.samples.end(), samples_.begin(), samples_.end());
 }
 
-bool PulseRecording::connect() {
+bool PulseRecording::connect(const StreamDevice& source) {
   stream_ = std::make_unique<PulseStream>(connection_, element_, kNames, [this] { fail(); });
   pa_stream* stream = stream_->get();
   if (!stream) return false;
@@ -52,7 +53,9 @@ bool PulseRecording::connect() {
   buffer.prebuf = UINT32_MAX;
   buffer.minreq = UINT32_MAX;
   buffer.fragsize = StreamBytes(stream_->spec(), kFragment);
-  return pa_stream_connect_record(stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY) == 0;
+  return pa_stream_connect_record(
+             stream, source.name.c_str(), &buffer,
+             static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | source.flags())) == 0;
 }
 
 void PulseRecording::DataArrived(pa_stream*, size_t, void* self) {

@@ -14,7 +14,7 @@
 
 namespace kelvado {
 
-// Records from the server's default source into an element, in the element's format. The
+// Records from a source into an element, in the element's format. The
 // server holds several seconds of sound for the stream, so a program that goes unscheduled
 // for a while loses nothing: it collects the backlog once it runs again.
 class PulseRecording {
@@ -24,8 +24,8 @@ class PulseRecording {
   // recording() has turned false. Nobody else may touch `element` until the recording is
   // destroyed.
   static StreamStart Start(PulseConnection& connection, WaveElement& element,
-                           std::chrono::milliseconds start_timeout, std::function<void()> ended,
-                           std::unique_ptr<PulseRecording>& recording);
+                           const StreamDevice& source, std::chrono::milliseconds start_timeout,
+                           std::function<void()> ended, std::unique_ptr<PulseRecording>& recording);
   // Stops at once, without waiting on the server, and appends what it recorded to the
   // element.
   ~PulseRecording();
@@ -39,7 +39,7 @@ class PulseRecording {
   PulseRecording(PulseConnection& connection, WaveElement& element, std::function<void()> ended);
 
   // On the sound library's thread, with its lock held.
-  bool connect();
+  bool connect(const StreamDevice& source);
   static void DataArrived(pa_stream* stream, size_t bytes, void* self);
   void read();
   void fail();

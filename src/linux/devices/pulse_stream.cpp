@@ -1,6 +1,7 @@
 #include "devices/pulse_stream.h"
 
 #include <pulse/channelmap.h>
+#include <pulse/error.h>
 #include <pulse/proplist.h>
 
 namespace kelvado {
@@ -49,6 +50,7 @@ PulseStream::~PulseStream() {
 void PulseStream::StateChanged(pa_stream* stream, void* self) {
   auto* owner = static_cast<PulseStream*>(self);
   const pa_stream_state_t state = pa_stream_get_state(stream);
+  if (state == PA_STREAM_FAILED) owner->failure_ = pa_context_errno(pa_stream_get_context(stream));
   owner->state_ = state;
   owner->connection_.wake();
   if (!PA_STREAM_IS_GOOD(state) && owner->failed_) owner->failed_();
@@ -63,7 +65,9 @@ StreamStart PulseStream::waitStarted(std::chrono::milliseconds timeout) {
       std::chrono::steady_clock::now() + timeout);
   const pa_stream_state_t state = state_;
   if (state == PA_STREAM_READY) return StreamStart::Started;
-  return PA_STREAM_IS_GOOD(state) ? StreamStart::NotResponding : StreamStart::Refused;
+  if (PA_STREAM_IS_GOOD(state)) return StreamStart::NotResponding;
+  // The device went away between the look-up and the connection.
+  return failure_ == PA_ERR_NOENTITY ? StreamStart::DeviceMissing : StreamStart::Refused;
 }
 
 void PulseStream::disconnect() {

@@ -5,13 +5,24 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "devices/pulse_connection.h"
 #include "devices/wave_element.h"
 
 namespace kelvado {
 
-enum class StreamStart { Started, Refused, NotResponding };
+enum class StreamStart { Started, Refused, DeviceMissing, NotResponding };
+
+// The device a stream goes to, by its stable name. A device the operator chose holds its
+// stream: should the device go away, the stream ends rather than moving to another one (the
+// transmitter would send silence while the phrase played in the headphones).
+struct StreamDevice {
+  std::string name;
+  bool chosen = false;
+
+  pa_stream_flags_t flags() const { return chosen ? PA_STREAM_DONT_MOVE : PA_STREAM_NOFLAGS; }
+};
 
 // A stream of the sound server in an element's format (16-bit samples at the element's rate
 // and channel count), named for the desktop's sound settings. Its owner sets the data
@@ -49,6 +60,7 @@ class PulseStream {
   pa_sample_spec spec_;
   pa_stream* stream_ = nullptr;
   std::atomic<pa_stream_state_t> state_ = PA_STREAM_UNCONNECTED;  // as last published
+  std::atomic<int> failure_ = 0;  // the server's error code, published before a failed state
 };
 
 // Bytes of the element's format for a duration, and back.

@@ -1,5 +1,6 @@
 #include "devices/pulse_wave_device.h"
 
+#include "devices/pulse_query.h"
 #include "devices/wave_errors.h"
 
 namespace kelvado {
@@ -22,12 +23,18 @@ uint32_t LoadErrorCode(WaveLoadResult result) {
   return kWaveFileNotDecodable;
 }
 
-uint32_t StartErrorCode(StreamStart start) {
+uint32_t MissingCode(DeviceKind kind) {
+  return kind == DeviceKind::Sink ? kWaveOutputMissing : kWaveInputMissing;
+}
+
+uint32_t StartErrorCode(StreamStart start, DeviceKind kind) {
   switch (start) {
     case StreamStart::Started:
       return 0;
     case StreamStart::NotResponding:
       return kWaveSoundSystemNotResponding;
+    case StreamStart::DeviceMissing:
+      return MissingCode(kind);
     case StreamStart::Refused:
       break;
   }
@@ -36,7 +43,26 @@ uint32_t StartErrorCode(StreamStart start) {
 
 }  // namespace
 
-PulseWaveDevice::PulseWaveDevice(Timeouts timeouts) : timeouts_(timeouts) {}
+PulseWaveDevice::PulseWaveDevice(PulseConnection& connection, Timeouts timeouts)
+    : timeouts_(timeouts), connection_(connection) {}
+
+uint32_t PulseWaveDevice::findDevice(DeviceKind kind,
+                                     std::chrono::steady_clock::time_point deadline,
+                                     StreamDevice& device) {
+  const std::string& chosen = kind == DeviceKind::Sink ? route_.output : route_.input;
+  named_device_ = chosen;
+  PulseDeviceState found;
+  switch (LookUpDevice(connection_, kind, chosen, deadline, found)) {
+    case DeviceLookup::Found:
+      device = {found.name, !chosen.empty()};
+      return 0;
+    case DeviceLookup::Missing:
+      return MissingCode(kind);
+    case DeviceLookup::NotResponding:
+      break;
+  }
+  return kWaveSoundSystemNotResponding;
+}
 
 void PulseWaveDevice::stopStreams() {
   playback_.reset();
@@ -74,16 +100,24 @@ uint32_t PulseWaveDevice::play() {
   if (!element_) return kWaveNoDeviceOpen;
   stopStreams();
   playing_reported_ = false;
+  const auto deadline = std::chrono::steady_clock::now() + timeouts_.stream;
+  StreamDevice sink;
+  if (const uint32_t code = findDevice(DeviceKind::Sink, deadline, sink)) return code;
   return StartErrorCode(
-      PulsePlayback::Start(connection_, *element_, timeouts_.stream, ended_, playback_));
+      PulsePlayback::Start(connection_, *element_, sink, TimeLeft(deadline), ended_, playback_),
+      DeviceKind::Sink);
 }
 
 uint32_t PulseWaveDevice::record() {
   if (!element_) return kWaveNoDeviceOpen;
   stopStreams();
   element_->samples.clear();
+  const auto deadline = std::chrono::steady_clock::now() + timeouts_.stream;
+  StreamDevice source;
+  if (const uint32_t code = findDevice(DeviceKind::Source, deadline, source)) return code;
   return StartErrorCode(
-      PulseRecording::Start(connection_, *element_, timeouts_.stream, ended_, recording_));
+      PulseRecording::Start(connection_, *element_, source, TimeLeft(deadline), ended_, recording_),
+      DeviceKind::Source);
 }
 
 uint32_t PulseWaveDevice::stop() {
@@ -119,7 +153,7 @@ uint32_t PulseWaveDevice::length(uint32_t& ms) {
 }
 
 std::optional<std::string> PulseWaveDevice::errorText(uint32_t code) {
-  return WaveErrorText(code, named_file_);
+  return WaveErrorText(code, named_file_, named_device_);
 }
 
 }  // namespace kelvado

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "devices/pulse_connection.h"
+#include "devices/pulse_device_lookup.h"
 #include "devices/pulse_playback.h"
 #include "devices/pulse_recording.h"
 #include "devices/wave_element.h"
@@ -21,6 +22,9 @@ namespace kelvado {
 // run on in the server; mode() reads only what the sound library's thread publishes
 // atomically. No command waits on the server longer than the start-up bound of an open or
 // the stream bound of a play or record; stop, close and save never wait on it.
+// Each play and record looks up its device anew: the one the route chose, else the server's
+// default at that moment, named to the server so that the stream goes exactly there. A
+// chosen device that is missing is an error naming it; nothing falls back to another one.
 // Used from one thread.
 class PulseWaveDevice : public WaveAudioDevice {
  public:
@@ -29,8 +33,9 @@ class PulseWaveDevice : public WaveAudioDevice {
     std::chrono::milliseconds stream = std::chrono::seconds(1);   // a play's or record's
   };
 
-  explicit PulseWaveDevice(Timeouts timeouts);
-  PulseWaveDevice() : PulseWaveDevice(Timeouts{}) {}
+  // The connection outlives the device.
+  PulseWaveDevice(PulseConnection& connection, Timeouts timeouts);
+  explicit PulseWaveDevice(PulseConnection& connection) : PulseWaveDevice(connection, Timeouts{}) {}
   PulseWaveDevice(const PulseWaveDevice&) = delete;
   PulseWaveDevice& operator=(const PulseWaveDevice&) = delete;
 
@@ -49,22 +54,27 @@ class PulseWaveDevice : public WaveAudioDevice {
   uint32_t mode(uint8_t& mode) override;
   uint32_t length(uint32_t& ms) override;
   std::optional<std::string> errorText(uint32_t code) override;
+  void setRoute(const SoundRoute& route) override { route_ = route; }
 
  private:
   void stopStreams();
+  // The device a play or record goes to, found by `deadline`; 0 or the error code.
+  uint32_t findDevice(DeviceKind kind, std::chrono::steady_clock::time_point deadline,
+                      StreamDevice& device);
 
   Timeouts timeouts_;
   std::function<void()> ended_;
-  // Destroyed in reverse order: the streams before the element they use and the connection
-  // they run in.
-  PulseConnection connection_;
+  PulseConnection& connection_;
+  SoundRoute route_;
+  // Destroyed in reverse order: the streams before the element they use.
   std::optional<WaveElement> element_;
   std::unique_ptr<PulsePlayback> playback_;
   std::unique_ptr<PulseRecording> recording_;
   // A playback shows as playing at least once, however short it is: whoever polls for its
   // end (to release a transmitter keyed for it) sees it begin.
   bool playing_reported_ = false;
-  std::string named_file_;  // the file the last failing command named, for its error text
+  std::string named_file_;    // the file the last failing command named, for its error text
+  std::string named_device_;  // the device the last failing play or record looked for
 };
 
 }  // namespace kelvado

@@ -2,7 +2,17 @@
 
 namespace kelvado {
 
-std::optional<std::string> WaveErrorText(uint32_t code, const std::string& file) {
+namespace {
+
+std::string MissingDevice(const std::string& device, const char* use) {
+  if (device.empty()) return std::string("Нет звукового устройства для ") + use;
+  return "Не найдено звуковое устройство «" + device + "» для " + use;
+}
+
+}  // namespace
+
+std::optional<std::string> WaveErrorText(uint32_t code, const std::string& file,
+                                         const std::string& device) {
   const std::string cannot_open = "Не удалось открыть файл " + file + ": ";
   switch (code) {
     case kWaveNoDeviceOpen:
@@ -22,6 +32,10 @@ std::optional<std::string> WaveErrorText(uint32_t code, const std::string& file)
       return "Не удалось открыть звуковое устройство: звуковой сервер не отвечает";
     case kWaveStreamFailed:
       return "Звуковое устройство не смогло начать воспроизведение или запись";
+    case kWaveOutputMissing:
+      return MissingDevice(device, "воспроизведения");
+    case kWaveInputMissing:
+      return MissingDevice(device, "записи");
     case kWaveFileNotSaved:
       return "Не удалось сохранить файл " + file;
     default:

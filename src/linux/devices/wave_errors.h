@@ -16,8 +16,12 @@ inline constexpr uint32_t kWaveFileNotRegular = 297;
 inline constexpr uint32_t kWaveNoSoundServer = 320;
 inline constexpr uint32_t kWaveSoundSystemNotResponding = 321;
 inline constexpr uint32_t kWaveStreamFailed = 322;
+inline constexpr uint32_t kWaveOutputMissing = 323;
+inline constexpr uint32_t kWaveInputMissing = 324;
 
-// The operator-facing text for a code; `file` is the element or file the command named.
-std::optional<std::string> WaveErrorText(uint32_t code, const std::string& file);
+// The operator-facing text for a code; `file` is the element or file the command named,
+// `device` the sound device it looked for (empty for the system's default).
+std::optional<std::string> WaveErrorText(uint32_t code, const std::string& file,
+                                         const std::string& device = {});
 
 }  // namespace kelvado

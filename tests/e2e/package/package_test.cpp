@@ -37,8 +37,8 @@ TEST(Package, BuildsLintsCleanInstallsAndStartsFromItsMenuEntryInItsOwnDataFolde
   ASSERT_TRUE(std::filesystem::exists(deb)) << built.output;
 
   const std::string depends = RunCommand({"dpkg-deb", "--field", deb, "Depends"}).output;
-  for (const char* library : {"libqt6widgets6", "libqt6dbus6", "libpulse0", "libsndfile1",
-                              "libasound2", "libxcb-keysyms1", "libc6"})
+  for (const char* library :
+       {"libqt6widgets6", "libqt6dbus6", "libpulse0", "libsndfile1", "libxcb-keysyms1", "libc6"})
     EXPECT_NE(depends.find(library), std::string::npos) << library << " missing in " << depends;
   const CommandResult lint = RunCommand({"lintian", "--fail-on", "error", deb});
   EXPECT_EQ(lint.status, 0) << lint.output;

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 
 #include "line_log.h"
@@ -63,11 +62,7 @@ std::string KeyerSession::settingsFile() const {
 }
 
 std::string KeyerSession::programOutput() const {
-  std::istringstream lines(FileText(scratch_ / "program.log"));
-  std::string kept;
-  for (std::string line; std::getline(lines, line);)
-    if (!line.starts_with("ALSA lib")) kept += line + "\n";
-  return kept;
+  return FileText(scratch_ / "program.log");
 }
 
 std::unique_ptr<ChildProcess> KeyerSession::launch(
@@ -197,18 +192,40 @@ std::vector<std::string> KeyerSession::messageBoxes() const {
   return boxes;
 }
 
-void KeyerSession::answerErrorBox() const {
+std::string KeyerSession::errorBox() const {
   std::optional<std::string> box;
   WaitUntil([&] {
     const std::vector<std::string> boxes = messageBoxes();
     if (!boxes.empty()) box = boxes.back();
     return box.has_value();
   });
-  FocusWindow(display(), Must(box, "no error box"));
+  return Must(box, "no error box");
+}
+
+std::string KeyerSession::errorBoxText() const {
+  const std::string box = errorBox();
+  FocusWindow(display(), box);
+  // A message box copies its caption and text on Ctrl+C; the clipboard's owner is then the
+  // program, so reading it shows that the copy has been made.
+  std::string text;
+  WaitUntil([&] {
+    press({"ctrl+c"});
+    // Until the copy is made, xclip finds nothing to read and says so.
+    text = RunCommand({"sh", "-c", "xclip -o -selection clipboard 2>/dev/null"},
+                      {{"DISPLAY", display()}})
+               .output;
+    return !text.empty();
+  });
+  return text;
+}
+
+void KeyerSession::answerErrorBox() const {
+  const std::string box = errorBox();
+  FocusWindow(display(), box);
   press({"Return"});
   const bool closed = WaitUntil([&] {
     const auto windows = FindWindows(display(), "^Кельвадо$");
-    return std::find(windows.begin(), windows.end(), *box) == windows.end();
+    return std::find(windows.begin(), windows.end(), box) == windows.end();
   });
   if (!closed) throw std::runtime_error("the error box does not close");
 }

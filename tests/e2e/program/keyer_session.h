@@ -35,7 +35,7 @@ class KeyerSession {
   std::string workFile(const std::string& name) const;
   std::string settingsFile() const;
   std::string scratchFile(const std::string& name) const { return scratch_ / name; }
-  // What the program wrote, without the sound library's chatter: for failure messages.
+  // What the program wrote: for failure messages.
   std::string programOutput() const;
 
   // Starts a copy of the program, its environment changed by `changes`, and returns at once.
@@ -69,6 +69,9 @@ class KeyerSession {
   std::vector<std::string> messageBoxes() const;
   // Answers the program's error box with Enter, once it shows, and waits until it is gone.
   void answerErrorBox() const;
+  // The text of the error box, once it shows (copied with Ctrl+C, read with xclip); the box
+  // stays open.
+  std::string errorBoxText() const;
   // The settings window, once shown and drawn; through the tray menu.
   std::string settingsWindow() const;
   std::string openSettingsWindow() const;
@@ -96,6 +99,9 @@ class KeyerSession {
   std::vector<test::LineEvent> lineEvents() const;
 
  private:
+  // The error box's window, once it shows.
+  std::string errorBox() const;
+
   TempDirectory scratch_;
   std::string work_;
   VirtualDesktop desktop_;

@@ -10,10 +10,11 @@ namespace kelvado::e2e {
 
 using namespace std::chrono_literals;
 
-OnAir Listen(KeyerSession& session, const std::function<void()>& act, size_t keyings) {
-  test::PulseCapture capture("out.monitor", kRate);
+OnAir Listen(KeyerSession& session, const std::function<void()>& act, size_t keyings,
+             const std::string& sink) {
+  test::PulseCapture capture(sink + ".monitor", kRate);
   if (!capture.waitForSamplesAfter(Clock::now(), 10s))
-    throw std::runtime_error("nothing arrives from out.monitor");
+    throw std::runtime_error("nothing arrives from " + sink + ".monitor");
 
   OnAir air;
   air.pressed = Clock::now();
@@ -41,9 +42,10 @@ OnAir Listen(KeyerSession& session, const std::function<void()>& act, size_t key
   return air;
 }
 
-OnAir PressAndListen(KeyerSession& session, const std::string& key, size_t keyings) {
+OnAir PressAndListen(KeyerSession& session, const std::string& key, size_t keyings,
+                     const std::string& sink) {
   return Listen(
-      session, [&] { session.press({key}); }, keyings);
+      session, [&] { session.press({key}); }, keyings, sink);
 }
 
 }  // namespace kelvado::e2e

@@ -11,7 +11,8 @@
 namespace kelvado::e2e {
 
 // What a key press put on the air: the PTT edges that followed it and the sound that
-// reached the sink "out", captured from its monitor with the time each block arrived.
+// reached a sink ("out" unless said), captured from its monitor with the time each block
+// arrived.
 struct OnAir {
   Clock::time_point pressed;        // just before the first xdotool started
   Clock::time_point pressReturned;  // the last xdotool has ended: the keys are in the X server
@@ -27,7 +28,9 @@ struct OnAir {
 // Does what the operator does in `act` and listens until the transmitter has been keyed and
 // released `keyings` times, and a little longer, so that whatever was played has reached the
 // monitor. Throws when the transmitter does not follow in time.
-OnAir Listen(KeyerSession& session, const std::function<void()>& act, size_t keyings = 1);
-OnAir PressAndListen(KeyerSession& session, const std::string& key, size_t keyings = 1);
+OnAir Listen(KeyerSession& session, const std::function<void()>& act, size_t keyings = 1,
+             const std::string& sink = "out");
+OnAir PressAndListen(KeyerSession& session, const std::string& key, size_t keyings = 1,
+                     const std::string& sink = "out");
 
 }  // namespace kelvado::e2e

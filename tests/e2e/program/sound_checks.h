@@ -12,12 +12,13 @@ inline constexpr int kRate = 22050;
 // Well above what resampling leaves of silence, well below the test tones' peaks.
 inline constexpr int kLoudness = 2000;
 
-// A sine tone at kRate, starting and ending at full amplitude.
-std::vector<int16_t> Tone(double seconds, double frequency, int amplitude);
+using test::Tone;
 
 double Seconds(size_t samples);
 double Rms(const std::vector<int16_t>& samples, test::LoudSpan span);
 // The longest run of samples no louder than kLoudness inside `span`: a dropout on air.
 size_t LongestQuietRun(const std::vector<int16_t>& samples, test::LoudSpan span);
+// Whether a program records from the test server now.
+bool RecordingStreamOpen();
 
 }  // namespace kelvado::e2e

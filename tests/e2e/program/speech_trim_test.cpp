@@ -28,10 +28,6 @@ double EnergyBesideTheClick(const std::vector<int16_t>& samples) {
   return energy;
 }
 
-bool RecordingStreamOpen() {
-  return !RunCommand({"pactl", "list", "short", "source-outputs"}).output.empty();
-}
-
 // A quiet speaker (peaks at -12 dBFS, under the default threshold) over room noise, and the
 // F9 key heard by the microphone at the end: the whole phrase is kept and goes on air.
 TEST(SpeechTrim, AQuietPhraseRecordedWithF5AndF9OutlivesTheClickOfF9) {

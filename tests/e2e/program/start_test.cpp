@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <cstdio>
-#include <fstream>
 
 #include "playback_timing.h"
 #include "program/keyer_session.h"
@@ -37,12 +36,9 @@ TEST(ProgramStart, ShowsTheSettingsBrieflyLivesInTheTrayAndRefusesASecondCopy) {
 
 TEST(ProgramStart, WithoutASoundDeviceReportsTheFailureAndEndsWithStatusOne) {
   KeyerSession session;
-  // ALSA's default device on a sound card that does not exist, and no sound server.
-  const std::string no_card = session.scratchFile("asound.conf");
-  std::ofstream(no_card) << "pcm.!default { type hw card 99 }\nctl.!default { type hw card 99 }\n";
+  // No sound server.
   std::unique_ptr<ChildProcess> program =
-      session.launch({{"ALSA_CONFIG_PATH", no_card},
-                      {"PULSE_SERVER", "unix:" + session.scratchFile("no-server")}});
+      session.launch({{"PULSE_SERVER", "unix:" + session.scratchFile("no-server")}});
 
   const std::optional<std::string> box = WaitForWindow(session.display(), "^Application Error$");
   ASSERT_TRUE(box) << session.programOutput();

@@ -8,10 +8,10 @@
 #include "artwork.h"
 #include "common/error.h"
 #include "desktop_session.h"
-#include "devices/alsa_mixer_device.h"
 #include "devices/hamlib_command_ptt.h"
 #include "devices/linux_io_port.h"
 #include "devices/linux_line_guard.h"
+#include "devices/pulse_mixer_device.h"
 #include "devices/pulse_sound_catalog.h"
 #include "devices/pulse_wave_device.h"
 #include "devices/termios_serial_port.h"
@@ -73,14 +73,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  kelvado::PulseWaveDevice wave;
+  // One client of the sound server for the phrases, their devices and their mixer.
+  kelvado::PulseConnection sound_server;
+  kelvado::PulseWaveDevice wave(sound_server);
   kelvado::TermiosSerialPort serial;
   kelvado::LinuxIoPort io;
-  kelvado::AlsaMixerDevice mixer;
+  kelvado::PulseMixerDevice mixer(sound_server);
   kelvado::PosixFileSystem files;
   kelvado::qt::EnterWorkingFolder(files);
   kelvado::HamlibCommandPtt command;
-  kelvado::PulseSoundCatalog sound;
+  kelvado::PulseSoundCatalog sound(sound_server);
   std::unique_ptr<kelvado::MainForm> form;
   // The watchdog's report reaches the main form on the event loop, whenever that runs.
   kelvado::LinuxLineGuard guard(serial, io, [&app, &form](uint64_t keying) {
