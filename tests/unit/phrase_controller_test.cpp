@@ -366,6 +366,23 @@ TEST_F(PhraseControllerTest, RefusedPlayOrRecordReleasesTheLineAndSaysWhy) {
   }
 }
 
+// The sound server gone: a phrase fails to open and no device stays open. Stopping and
+// switching off still work, and once the server is back the next phrase plays.
+TEST_F(PhraseControllerTest, AfterTheSoundDeviceWasLostTheNextPhrasePlaysOnceItIsBack) {
+  test::WriteWave("F1.wav", {7, 7, 7});
+  device_.failOpens = true;
+  EXPECT_THROW(controller_.PlayPhrase(1), Error);
+  EXPECT_FALSE(device_.isOpen);
+  EXPECT_FALSE(serial_.dtr);
+  EXPECT_NO_THROW(controller_.StopAll());
+  EXPECT_FALSE(controller_.StopBusy);
+
+  device_.failOpens = false;
+  controller_.PlayPhrase(1);
+  EXPECT_TRUE(serial_.dtr);
+  EXPECT_EQ(device_.currentMode(), kModePlaying);
+}
+
 // Whatever fails between the start of a recording and its replacing the phrase, the phrase
 // recorded before survives whole, the error names what failed, and nothing is left behind.
 TEST_F(PhraseControllerTest, FailedRecordingNeverCostsThePhraseBefore) {

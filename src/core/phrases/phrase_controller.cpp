@@ -214,7 +214,9 @@ void PhraseController::StopAll() {
       timer_lead_.setEnabled(false);
       tail_ = Tail::Over;
     }
-    player_.stop();
+    // A device lost with its sound server plays and records nothing, so nothing is stopped;
+    // the next phrase opens it afresh, once the server is back.
+    if (player_.isOpen()) player_.stop();
     if (Recording) finishRecording();
     Recording = false;
     StopBusy = false;

@@ -39,6 +39,7 @@ uint32_t StartErrorCode(StreamStart start) {
 PulseWaveDevice::PulseWaveDevice(Timeouts timeouts) : timeouts_(timeouts) {}
 
 void PulseWaveDevice::stopStreams() {
+  if (recording_) recording_lost_ = !recording_->recording();
   playback_.reset();
   recording_.reset();
 }
@@ -46,6 +47,7 @@ void PulseWaveDevice::stopStreams() {
 uint32_t PulseWaveDevice::open(const std::string& element) {
   stopStreams();
   element_.reset();
+  recording_lost_ = false;
   named_file_ = element;
   WaveElement opened;
   if (!element.empty()) {
@@ -81,6 +83,7 @@ uint32_t PulseWaveDevice::play() {
 uint32_t PulseWaveDevice::record() {
   if (!element_) return kWaveNoDeviceOpen;
   stopStreams();
+  recording_lost_ = false;
   element_->samples.clear();
   return StartErrorCode(
       PulseRecording::Start(connection_, *element_, timeouts_.stream, ended_, recording_));
@@ -96,6 +99,7 @@ uint32_t PulseWaveDevice::save(const std::string& file) {
   if (!element_) return kWaveNoDeviceOpen;
   stopStreams();
   named_file_ = file;
+  if (recording_lost_) return kWaveStreamFailed;
   return SaveCanonicalWave(file, *element_) ? 0 : kWaveFileNotSaved;
 }
 
