@@ -279,6 +279,22 @@ TEST_F(WaveDeviceTest, ARecordingTheServerEndedIsNotSavedAndOnceItIsBackTheDevic
   EXPECT_GT(test::ReadBytes("F1.wav").size(), before.size());
 }
 
+// The sound server going away under a phrase ends it at once, and the mode tells it from a
+// phrase played out: not ready rather than stopped.
+TEST_F(WaveDeviceTest, APhraseTheServerEndedShowsAsNotReady) {
+  test::PrivatePulseDaemon server;  // of this test's own, to stop
+  server.useInThisProcess();
+  MakeTone("phrase.wav", {"-r", "22050", "-c", "1", "-b", "16"}, 5.0);
+  ASSERT_EQ(device_.open("phrase.wav"), 0u);
+  ASSERT_EQ(device_.play(), 0u);
+  EXPECT_EQ(ModeOf(device_), kModePlaying);
+  server.stop();
+  const auto deadline = Clock::now() + 3s;
+  while (ModeOf(device_) == kModePlaying && Clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(ModeOf(device_), kModeNotReady);
+}
+
 // A busy station PC (two endless loops per core) puts no gap into a phrase on air, in any
 // run, and cuts nothing off it.
 TEST_F(WaveDeviceTest, PlaysThePhraseWholeUnderLoad) {

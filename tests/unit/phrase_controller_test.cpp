@@ -448,14 +448,16 @@ TEST_F(PhraseControllerTest, PhraseThatIsNotARegularFileIsRefusedBeforeKeying) {
 }
 
 // The release follows the end of playback whatever mode the device reports then (a device
-// that went away is not ready), and a release that failed is tried again on every tick.
+// that went away is not ready, which cut the phrase and is told once), and a release that
+// failed is tried again on every tick.
 TEST_F(PhraseControllerTest, PollReleasesOnAnyEndAndRetriesAFailedRelease) {
   test::WriteWave("F1.wav", {1, 2, 3});
   controller_.PlayPhrase(1);
   tick();
   device_.finishPlayback(kModeNotReady);
-  tick();
+  EXPECT_THROW(tick(), Error);
   EXPECT_FALSE(serial_.dtr);
+  EXPECT_NO_THROW(tick());
 
   settings_.chAutoRepeat.setState(CheckState::Checked);
   settings_.rgParallel.setSelected(true);

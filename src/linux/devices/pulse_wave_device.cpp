@@ -107,6 +107,8 @@ uint32_t PulseWaveDevice::mode(uint8_t& mode) {
   if (!element_) return kWaveNoDeviceOpen;
   if (recording_ && recording_->recording()) {
     mode = kModeRecording;
+  } else if (playback_ && playback_->lost()) {
+    mode = kModeNotReady;  // the server went away under it: no end of the phrase
   } else if (playback_ && (playback_->playing() || !playing_reported_)) {
     mode = kModePlaying;
     playing_reported_ = true;

@@ -322,8 +322,7 @@ TEST(FaultMatrix, SoundServerGoesAwayAndComesBack) {
   const struct {
     const char* what;
     const char* key;  // what runs when the server goes: nothing, a play or a recording
-    bool told;        // checked to bring an error box
-  } cases[] = {{"idle", nullptr, true}, {"playing", "F1", false}, {"recording", "F5", true}};
+  } cases[] = {{"idle", nullptr}, {"playing", "F1"}, {"recording", "F5"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     test::PrivatePulseDaemon server;
@@ -342,10 +341,7 @@ TEST(FaultMatrix, SoundServerGoesAwayAndComesBack) {
     server.stop();
     // Idle, the keyer learns of it at the next phrase; a recording ends at the stop key.
     session.press({c.key ? "F9" : "F1"});
-    if (c.told) {
-      EXPECT_TRUE(WaitUntil([&] { return ErrorBoxShown(session); }))
-          << "the lost sound went untold";
-    }
+    EXPECT_TRUE(WaitUntil([&] { return ErrorBoxShown(session); })) << "the lost sound went untold";
     while (ErrorBoxShown(session)) session.answerErrorBox();
     ExpectReleasedAndRunning(session);
     EXPECT_TRUE(FileText(session.workFile("F1.wav")) == old_phrase) << "the phrase was changed";
