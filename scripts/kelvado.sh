@@ -12,7 +12,7 @@ LINUX_PACKAGES=(qt6-base-dev libgl-dev libpulse-dev libsndfile1-dev libasound2-d
   libxcb1-dev libxcb-keysyms1-dev libhamlib-dev fonts-liberation)
 TEST_PACKAGES=(xvfb xdotool trayer pulseaudio pulseaudio-utils libasound2-plugins sox espeak-ng
   imagemagick x11-utils dbus libglib2.0-bin python3-gi lintian desktop-file-utils appstream
-  libhamlib-utils)
+  libhamlib-utils procps)
 PACKAGE_PACKAGES=(dpkg-dev file)
 # The Windows program is cross-built with mingw-w64; its tests run under Wine.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix)
@@ -131,6 +131,7 @@ cmd_bench() {
   "$BUILD/bench/watchdog_bench" 20
   "$BUILD/bench/command_ptt_bench" 20
   "$BUILD/bench/soak_bench" 1000
+  "$BUILD/bench/logger_bench" 50
 }
 
 # The operators' package for Windows, from a build of its own without the tests.

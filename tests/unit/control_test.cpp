@@ -6,6 +6,7 @@
 
 #include "control/control_request.h"
 #include "control/control_service.h"
+#include "control/rigctld_front.h"
 #include "settings/ini_profile.h"
 #include "shell/main_form.h"
 #include "unit/fake_form_window.h"
@@ -142,6 +143,50 @@ TEST_F(ControlServiceTest, AClientThatGoesAwayIsForgottenNotObeyed) {
   endPlayback();
   EXPECT_EQ(gone, std::vector<std::string>{"ok keyed"});
   EXPECT_FALSE(serial_.dtr);
+}
+
+// A logger's voice-memory commands act as F1-F4 and F9 do; everything else goes on to the
+// operator's rigctld, or is not available without one. What the keyer cannot do is refused
+// as a rig refuses, never shown in a box.
+TEST_F(ControlServiceTest, TheRigctldFrontPutsPhrasesOnAirAndPassesTheRestOn) {
+  RigctldFront front(*service_);
+  using Action = RigctldFront::Answer::Action;
+  const auto reply = [&](std::string_view line) {
+    const RigctldFront::Answer answer = front.handle(7, line, false);
+    EXPECT_EQ(answer.action, Action::Reply) << line;
+    return answer.reply;
+  };
+  EXPECT_EQ(reply("+\\send_voice_mem 1"), "send_voice_mem: 1\nRPRT 0\n");
+  EXPECT_TRUE(serial_.dtr);
+  EXPECT_EQ(reply("\\stop_voice_mem"), "RPRT 0\n");
+  endPlayback();
+  EXPECT_FALSE(serial_.dtr);
+  reply("\\send_voice_mem 1");
+  EXPECT_EQ(reply("\\send_voice_mem 0"), "RPRT 0\n") << "memory 0 stops, as on some rigs";
+  endPlayback();
+  EXPECT_FALSE(serial_.dtr);
+
+  EXPECT_EQ(reply("\\send_voice_mem 2"), "RPRT -9\n") << "phrase 2 is not recorded";
+  EXPECT_EQ(reply("\\send_voice_mem 5"), "RPRT -1\n");
+  EXPECT_EQ(reply("+\\send_voice_mem x"), "send_voice_mem: x\nRPRT -1\n");
+  EXPECT_EQ(reply("|f"), "get_freq:|RPRT -11\n");
+  EXPECT_EQ(reply("T 1"), "RPRT -11\n");
+  EXPECT_EQ(front.handle(7, "T 1", true).action, Action::Forward);
+  EXPECT_EQ(front.handle(7, "+\\dump_state", true).action, Action::Forward);
+  EXPECT_EQ(front.handle(7, "", true).action, Action::Nothing);
+  EXPECT_EQ(front.handle(7, std::string("f\0\x01", 3), true).reply, "RPRT -1\n")
+      << "binary bytes are answered, never passed on";
+  const RigctldFront::Answer quit = front.handle(7, "q", true);
+  EXPECT_EQ(quit.reply, "RPRT 0\n");
+  EXPECT_TRUE(quit.close);
+  EXPECT_EQ(RigctldFront::unreachable("+f"), "get_freq:\nRPRT -6\n");
+  EXPECT_EQ(RigctldFront::overlong(), "RPRT -1\n");
+
+  ask(1, "off");
+  const size_t keyings = std::count(log_.calls.begin(), log_.calls.end(), "DTR on");
+  EXPECT_EQ(reply("+\\send_voice_mem 1"), "send_voice_mem: 1\nRPRT -9\n");
+  EXPECT_EQ(std::count(log_.calls.begin(), log_.calls.end(), "DTR on"), keyings) << "off means off";
+  EXPECT_TRUE(ui_.errors.empty());
 }
 
 }  // namespace

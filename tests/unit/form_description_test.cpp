@@ -5,6 +5,8 @@
 #include "dialogs/dialog_descriptions.h"
 #include "settings/form_description.h"
 #include "settings/settings_record.h"
+#include "station/station_form.h"
+#include "station/station_settings.h"
 
 namespace kelvado {
 namespace {
@@ -31,12 +33,14 @@ TEST(FormDescriptions, WidgetsLieInsideTheirParents) {
   ExpectContained(SettingsForm());
   ExpectContained(AboutDialog());
   ExpectContained(ConfirmDialog());
+  ExpectContained(StationForm());
 }
 
-TEST(FormDescriptions, EverySettingHasItsWidgetOfTheRightKind) {
-  SettingsRecord settings;
-  const FormDescription& form = SettingsForm();
-  for (Control* control : settings.controls()) {
+// `lists_fixed`: the lists offer the values the window describes (the station's are filled
+// from the system or the settings).
+void ExpectWidgetsFor(const std::vector<Control*>& controls, const FormDescription& form,
+                      bool lists_fixed) {
+  for (Control* control : controls) {
     const WidgetDescription* w = form.find(control->name());
     ASSERT_TRUE(w) << control->name();
     WidgetKind expected = WidgetKind::CheckBox;
@@ -44,10 +48,18 @@ TEST(FormDescriptions, EverySettingHasItsWidgetOfTheRightKind) {
     if (dynamic_cast<SpinEdit*>(control)) expected = WidgetKind::SpinEdit;
     if (dynamic_cast<OptionButton*>(control)) expected = WidgetKind::OptionButton;
     EXPECT_EQ(w->kind, expected) << control->name();
-    if (auto* combo = dynamic_cast<ComboBox*>(control)) {
+    auto* combo = dynamic_cast<ComboBox*>(control);
+    if (combo && lists_fixed) {
       EXPECT_EQ(w->items, combo->items()) << control->name();
     }
   }
+}
+
+TEST(FormDescriptions, EverySettingHasItsWidgetOfTheRightKind) {
+  SettingsRecord settings;
+  ExpectWidgetsFor(settings.controls(), SettingsForm(), true);
+  StationSettings station;
+  ExpectWidgetsFor(station.controls(), StationForm(), false);
 }
 
 TEST(FormDescriptions, TabStopsAreTheListsSpinEditsOptionsAndSaveButton) {

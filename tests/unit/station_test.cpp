@@ -74,5 +74,50 @@ TEST(StationSettings, ValuesOutOfRangeOrMissingKeepToTheirLimits) {
   }
 }
 
+// The rigctld front listens only when switched on, on the loopback address unless the operator
+// types another; an address that cannot be used says why rather than listening elsewhere.
+TEST(StationSettings, TheRigctldFrontIsOffAndOnTheLoopbackUnlessTheOperatorSaysOtherwise) {
+  test::ScopedWorkDir dir;
+  IniProfile profile(test::Files(), "Kelvado.ini");
+  StationSettings station;
+  RigctldFrontSetup setup = station.rigctldFront();
+  EXPECT_FALSE(setup.enabled);
+  EXPECT_EQ(setup.listen, (NetworkAddress{"127.0.0.1", 4534}));
+  EXPECT_FALSE(setup.upstream) << "no rigctld behind it unless one is typed";
+  EXPECT_EQ(setup.error, "");
+
+  station.chRigFront.click();
+  station.cbRigFrontListen.setText("4600");
+  station.cbRigFrontUpstream.setText(" shack-pc ");
+  setup = station.rigctldFront();
+  EXPECT_TRUE(setup.enabled);
+  EXPECT_EQ(setup.listen, (NetworkAddress{"127.0.0.1", 4600}));
+  EXPECT_EQ(setup.upstream, (NetworkAddress{"shack-pc", 4532}));
+  station.cbRigFrontListen.setText("localhost:4601");
+  EXPECT_EQ(station.rigctldFront().listen, (NetworkAddress{"127.0.0.1", 4601}));
+  station.cbRigFrontListen.setText("192.168.1.20:4601");
+  EXPECT_EQ(station.rigctldFront().listen, (NetworkAddress{"192.168.1.20", 4601}));
+  EXPECT_EQ(station.rigctldFront().error, "");
+
+  for (const char* bad : {"shack-pc:4601", "45x", ""}) {
+    station.cbRigFrontListen.setText(bad);
+    EXPECT_NE(station.rigctldFront().error, "") << bad;
+  }
+  station.cbRigFrontListen.setText("4600");
+  station.cbRigFrontUpstream.setText("shack-pc:port");
+  EXPECT_EQ(station.rigctldFront().error,
+            "Адрес своего rigctld «shack-pc:port» не годится: нужен адрес с портом "
+            "(127.0.0.1:4532)");
+
+  station.cbRigFrontUpstream.setText("127.0.0.1:4532");
+  station.save(profile, "Kelvado.ini");
+  const std::string file = test::ReadBytes("Kelvado.ini");
+  for (const char* line : {"RigFront=1", "RigFrontListen=4600", "RigFrontUpstream=127.0.0.1:4532"})
+    EXPECT_NE(file.find(line), std::string::npos) << line;
+  StationSettings again;
+  again.load(profile);
+  EXPECT_EQ(again.rigctldFront(), station.rigctldFront());
+}
+
 }  // namespace
 }  // namespace kelvado

@@ -51,7 +51,7 @@ std::string_view NextWord(std::string_view& line) {
 }  // namespace
 
 ParsedControlRequest ParseControlRequest(std::string_view line) {
-  if (line.size() > kMaxControlRequest) return Refused("запрос слишком длинный");
+  if (line.size() > kMaxControlRequest) return Refused(kRequestTooLong);
   if (!PlainText(line)) return Refused("запрос содержит недопустимые символы");
   ControlRequest request;
   std::string_view word = NextWord(line);

@@ -19,8 +19,9 @@ struct ControlRequest {
   bool operator==(const ControlRequest&) const = default;
 };
 
-// The longest request line taken.
+// The longest request line taken, and why a longer one is refused.
 inline constexpr size_t kMaxControlRequest = 4096;
+inline constexpr char kRequestTooLong[] = "запрос слишком длинный";
 
 // The request, or the reason it is not one. A line is checked whole: its length, its
 // characters (UTF-8, no control characters), the slot, the path.

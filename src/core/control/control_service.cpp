@@ -64,6 +64,10 @@ void ControlService::clientGone(uint64_t client) {
   std::erase_if(waiting_, [client](const auto& entry) { return entry.second.client == client; });
 }
 
+std::string ControlService::overlong() {
+  return std::string("error request ") + kRequestTooLong;
+}
+
 void ControlService::keyingEnded(const KeyingEnd& end) {
   const auto [first, last] = waiting_.equal_range(end.keying);
   for (auto waiter = first; waiter != last; ++waiter) {

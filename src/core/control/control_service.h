@@ -30,6 +30,8 @@ class ControlService {
   void request(uint64_t client, std::string_view line, Reply reply);
   // The client went away; what it waited for is forgotten, not stopped.
   void clientGone(uint64_t client);
+  // The answer to a line longer than a request can be, which the channel did not keep.
+  static std::string overlong();
 
  private:
   void keyingEnded(const KeyingEnd& end);

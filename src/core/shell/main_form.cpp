@@ -71,6 +71,7 @@ void MainForm::FormCreate() {
   guarded([this] { storage_.RestoreSettings(); });
   station_.load(profile_);
   routeSound();
+  if (onStationChanged) onStationChanged();
   if (presets_.deviceCount() >= 1) guarded([this] { presets_.loadPresets(); });
   guarded([this] {
     ptt_.OpenPortDriver();
@@ -262,6 +263,7 @@ void MainForm::btStationSaveClick() {
     return;
   }
   ui_.hideStationWindow();
+  if (onStationChanged) onStationChanged();
 }
 
 void MainForm::routeSound() {

@@ -121,6 +121,9 @@ class MainForm : private PhraseUi {
   void cbSoundInChange();
   // A choice of how PTT is keyed: the line is released under the new choice (and the old).
   void rgPttKindClick();
+  // Runs once the station's settings have been read at start, and whenever they have been
+  // stored: what the front end sets up from them (the rigctld front) follows.
+  std::function<void()> onStationChanged;
 
   SettingsRecord& settings() { return settings_; }
   StationSettings& station() { return station_; }

@@ -11,7 +11,7 @@ FormDescription BuildStationForm() {
   f.name = "fmStation";
   f.caption = "Станция";
   f.clientWidth = 400;
-  f.clientHeight = 341;
+  f.clientHeight = 425;
   f.screenCentre = true;
   f.font = {"Arial", -11, false, true};
   f.defaultButton = f.cancelButton = "btStationSave";
@@ -49,8 +49,16 @@ FormDescription BuildStationForm() {
   w.push_back(Label("LabelRigctld", "DsStation3", 8, 152, "rigctld:"));
   w.push_back(Combo("cbRigctld", "DsStation3", 64, 148, 160, 22, 9, {}));
 
-  WidgetDescription save = Widget(WidgetKind::Button, "btStationSave", "", 4, 308, 392, 29,
-                                  "Запомнить", 3, TabStop::Always);
+  w.push_back(Group("DsStation4", "Команды логгера (rigctld)", 4, 304, 392, 84, 3));
+  w.push_back(Check("chRigFront", "DsStation4", 8, 20, 370,
+                    "Принимать команды логгера, как rigctld (not1mm, CQRLOG)", 0));
+  w.push_back(Label("LabelRigFrontListen", "DsStation4", 8, 50, "Приём:"));
+  w.push_back(Combo("cbRigFrontListen", "DsStation4", 64, 46, 120, 22, 1, {}));
+  w.push_back(Label("LabelRigFrontUpstream", "DsStation4", 196, 50, "Свой rigctld:"));
+  w.push_back(Combo("cbRigFrontUpstream", "DsStation4", 276, 46, 108, 22, 2, {}));
+
+  WidgetDescription save = Widget(WidgetKind::Button, "btStationSave", "", 4, 392, 392, 29,
+                                  "Запомнить", 4, TabStop::Always);
   save.font = {"Arial", -13, true, true};
   w.push_back(save);
   return f;

@@ -28,9 +28,13 @@ struct StoredText {
   ComboBox StationSettings::*box;
 };
 constexpr StoredText kTexts[] = {
-    {"RigModel", &StationSettings::cbRigModel}, {"RigPort", &StationSettings::cbRigPort},
-    {"RigSpeed", &StationSettings::cbRigSpeed}, {"Cm108Device", &StationSettings::cbCm108Device},
+    {"RigModel", &StationSettings::cbRigModel},
+    {"RigPort", &StationSettings::cbRigPort},
+    {"RigSpeed", &StationSettings::cbRigSpeed},
+    {"Cm108Device", &StationSettings::cbCm108Device},
     {"Rigctld", &StationSettings::cbRigctld},
+    {"RigFrontListen", &StationSettings::cbRigFrontListen},
+    {"RigFrontUpstream", &StationSettings::cbRigFrontUpstream},
 };
 struct StoredNumber {
   const char* key;
@@ -41,6 +45,9 @@ constexpr StoredNumber kNumbers[] = {
     {"PttTail", &StationSettings::sePttTail},
     {"Cm108Gpio", &StationSettings::seCm108Gpio},
 };
+
+constexpr int kRigFrontPort = 4534;
+constexpr int kRigctldPort = 4532;
 
 int32_t InRange(const SpinEdit& edit, int32_t min, int32_t max) {
   return std::clamp(edit.Value(), min, max);
@@ -59,9 +66,10 @@ StationSettings::StationSettings() {
 }
 
 std::vector<Control*> StationSettings::controls() {
-  return {&cbSoundOut, &cbSoundIn,     &sePttLead,    &sePttTail,  &rgPttPorts,
-          &rgPttCat,   &rgPttCm108,    &rgPttRigctld, &cbRigModel, &cbRigPort,
-          &cbRigSpeed, &cbCm108Device, &seCm108Gpio,  &cbRigctld};
+  return {&cbSoundOut,       &cbSoundIn,         &sePttLead,    &sePttTail,  &rgPttPorts,
+          &rgPttCat,         &rgPttCm108,        &rgPttRigctld, &cbRigModel, &cbRigPort,
+          &cbRigSpeed,       &cbCm108Device,     &seCm108Gpio,  &cbRigctld,  &chRigFront,
+          &cbRigFrontListen, &cbRigFrontUpstream};
 }
 
 int32_t StationSettings::leadMs() const {
@@ -88,6 +96,32 @@ CommandPttSetup StationSettings::commandPtt() const {
   setup.cm108Device = cbCm108Device.text();
   setup.cm108Gpio = InRange(seCm108Gpio, 1, 8);
   setup.rigctld = std::string(TrimBlanks(cbRigctld.text()));
+  return setup;
+}
+
+RigctldFrontSetup StationSettings::rigctldFront() const {
+  RigctldFrontSetup setup;
+  setup.enabled = chRigFront.ticked();
+  const std::string listen(TrimBlanks(cbRigFrontListen.text()));
+  const std::string upstream(TrimBlanks(cbRigFrontUpstream.text()));
+  if (auto address = ParseNetworkAddress(listen, kRigFrontPort)) {
+    if (EqualsIgnoringCase(address->host, "localhost")) address->host = kLoopbackHost;
+    setup.listen = *address;
+    if (!NumericHost(address->host)) {
+      setup.error = "Адрес приёма команд логгера должен быть числовым (" +
+                    std::string(kRigFrontListen) + "), а не «" + listen + "»";
+    }
+  } else {
+    setup.error = "Адрес приёма команд логгера «" + listen +
+                  "» не годится: нужен порт или адрес с портом (" + kRigFrontListen + ")";
+  }
+  if (!upstream.empty()) {
+    setup.upstream = ParseNetworkAddress(upstream, kRigctldPort);
+    if (!setup.upstream && setup.error.empty()) {
+      setup.error = "Адрес своего rigctld «" + upstream +
+                    "» не годится: нужен адрес с портом (127.0.0.1:4532)";
+    }
+  }
   return setup;
 }
 
@@ -142,6 +176,10 @@ void StationSettings::load(ProfileStore& profile) {
   for (const StoredText& text : kTexts) {
     if (auto value = read(text.key)) (this->*text.box).setText(*value);
   }
+  if (auto value = read("RigFront")) {
+    chRigFront.setState(ParseInteger(TrimBlanks(*value)).value_or(0) != 0 ? CheckState::Checked
+                                                                          : CheckState::Unchecked);
+  }
   for (const StoredNumber& number : kNumbers) {
     if (auto value = read(number.key)) {
       if (auto parsed = ParseInteger(TrimBlanks(*value))) (this->*number.edit).setValue(*parsed);
@@ -159,6 +197,7 @@ void StationSettings::save(ProfileStore& profile, const std::string& file_name) 
     if (kind.kind == pttKind()) write("PttKind", kind.name);
   }
   for (const StoredText& text : kTexts) write(text.key, (this->*text.box).text());
+  write("RigFront", chRigFront.ticked() ? "1" : "0");
   for (const StoredNumber& number : kNumbers) {
     write(number.key, std::to_string((this->*number.edit).Value()));
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "control/rigctld_front.h"
 #include "ptt/command_ptt.h"
 #include "settings/controls.h"
 #include "settings/profile_store.h"
@@ -12,13 +13,15 @@
 namespace kelvado {
 
 // The station's own settings, beyond those of the settings window: the sound devices that
-// carry the phrases, the PTT lead and tail times, and PTT by command. Each is the live state
+// carry the phrases, the PTT lead and tail times, PTT by command, and the rigctld front for
+// loggers. Each is the live state
 // of a control of the "Станция" window; they are kept in a section of their own of the
 // settings file, after the settings window's, so that section stays as it is.
 class StationSettings {
  public:
   static constexpr const char* kSection = "Station";
   static constexpr const char* kSystemDefault = "Системное по умолчанию";
+  static constexpr const char* kRigFrontListen = "127.0.0.1:4534";
 
   StationSettings();
   StationSettings(const StationSettings&) = delete;
@@ -37,6 +40,9 @@ class StationSettings {
   ComboBox cbCm108Device{"cbCm108Device", {}, "/dev/hidraw0"};
   SpinEdit seCm108Gpio{"seCm108Gpio", 1, 8, 1, 3};
   ComboBox cbRigctld{"cbRigctld", {"127.0.0.1:4532"}, "127.0.0.1:4532"};
+  CheckBox chRigFront{"chRigFront", false};
+  ComboBox cbRigFrontListen{"cbRigFrontListen", {kRigFrontListen}, kRigFrontListen};
+  ComboBox cbRigFrontUpstream{"cbRigFrontUpstream", {"127.0.0.1:4532"}, ""};
 
   std::vector<Control*> controls();
 
@@ -45,6 +51,9 @@ class StationSettings {
   int32_t tailMs() const;
   PttKind pttKind() const;
   CommandPttSetup commandPtt() const;
+  // Where the rigctld front listens (the loopback address unless another is typed) and the
+  // operator's rigctld behind it, with the reason when the typed addresses cannot be used.
+  RigctldFrontSetup rigctldFront() const;
   // The chosen devices by their stable names; empty for the system's default.
   const SoundRoute& route() const { return route_; }
 

@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <memory>
 
-#include "common/integer_text.h"
-
 namespace kelvado {
 
 namespace {
@@ -44,29 +42,6 @@ TcpReach::Result Connect(const addrinfo& address, Clock::time_point deadline, Un
 }
 
 }  // namespace
-
-std::optional<TcpEndpoint> ParseTcpEndpoint(const std::string& text, int default_port) {
-  std::string host = text;
-  std::string port;
-  if (text.starts_with("[")) {
-    const size_t close = text.find(']');
-    if (close == std::string::npos) return std::nullopt;
-    host = text.substr(1, close - 1);
-    const std::string rest = text.substr(close + 1);
-    if (!rest.empty() && !rest.starts_with(":")) return std::nullopt;
-    if (!rest.empty()) port = rest.substr(1);
-  } else if (const size_t colon = text.rfind(':'); colon != std::string::npos) {
-    if (text.find(':') != colon) return std::nullopt;  // a bare v6 address needs brackets
-    host = text.substr(0, colon);
-    port = text.substr(colon + 1);
-  }
-  if (host.empty()) return std::nullopt;
-  if (port.empty()) return TcpEndpoint{host, default_port};
-  if (port.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  const std::optional<int32_t> number = ParseInteger(port);
-  if (!number || *number < 1 || *number > 65535) return std::nullopt;
-  return TcpEndpoint{host, *number};
-}
 
 TcpReach ReachWithin(const TcpEndpoint& endpoint, std::chrono::milliseconds limit) {
   const Clock::time_point deadline = Clock::now() + limit;

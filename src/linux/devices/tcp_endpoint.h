@@ -4,17 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "common/network_address.h"
 #include "devices/unique_fd.h"
 
 namespace kelvado {
 
-// A host and port as an operator types them: "host:port", "[v6 address]:port", or a bare
-// host for `default_port`.
-struct TcpEndpoint {
-  std::string host;
-  int port = 0;
-};
-std::optional<TcpEndpoint> ParseTcpEndpoint(const std::string& text, int default_port);
+// A host and port as an operator types them (see ParseNetworkAddress).
+using TcpEndpoint = NetworkAddress;
+inline std::optional<TcpEndpoint> ParseTcpEndpoint(const std::string& text, int default_port) {
+  return ParseNetworkAddress(text, default_port);
+}
 
 // Whether something listens at `endpoint`, found out within `limit` (a library that connects
 // would wait for minutes on a host that drops the packets).

@@ -48,6 +48,10 @@ TEST(Package, BuildsLintsCleanInstallsAndStartsFromItsMenuEntryInItsOwnDataFolde
   const std::string entry = root + "/usr/share/applications/" + kAppId + ".desktop";
   const std::string metainfo = root + "/usr/share/metainfo/" + kAppId + ".metainfo.xml";
   const std::string installed_template = root + "/usr/share/kelvado/signature.wav";
+  const std::string script = root + "/usr/share/kelvado/voice_keyer.sh";
+  EXPECT_EQ(std::filesystem::status(script).permissions() & std::filesystem::perms::owner_exec,
+            std::filesystem::perms::owner_exec)
+      << "CQRLOG's voice keyer script is missing or cannot run";
   for (const std::string& file : {entry, metainfo, installed_template,
                                   root + "/usr/share/icons/hicolor/48x48/apps/" + kAppId + ".png"})
     EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
@@ -88,6 +92,10 @@ TEST(Package, BuildsLintsCleanInstallsAndStartsFromItsMenuEntryInItsOwnDataFolde
     ASSERT_TRUE(WaitForWindow(desktop.display(), "^Настройки$")) << FileText(scratch / "keyer.log");
     EXPECT_EQ(FileText(data + "/signature.wav"), FileText(installed_template))
         << "no recording template in the data folder " << data;
+    // The installed command reaches the keyer started from the menu.
+    const CommandResult status = RunCommand({root + "/usr/bin/kelvado-ctl", "status"},
+                                            {{"XDG_RUNTIME_DIR", scratch / "runtime"}});
+    EXPECT_TRUE(status.output.starts_with("state=idle ptt=released")) << status.output;
     EXPECT_EQ(keyer->stop(SIGTERM), 0) << FileText(scratch / "keyer.log");
   }
   // Phrases and presets go to the data folder, never into the home folder itself.

@@ -17,6 +17,7 @@
 #include "devices/termios_serial_port.h"
 #include "files/posix_file_system.h"
 #include "message_boxes.h"
+#include "program/logger_links.h"
 #include "program/paths.h"
 #include "program/qt_shell_ui.h"
 #include "program/test_hooks.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
   });
   QObject::connect(&app, &QGuiApplication::commitDataRequest, [&form] { form->endSession(); });
 
+  kelvado::qt::LoggerLinks loggers(*form, ui);
   form->start();
   const int status = QApplication::exec();
   form->destroy();

@@ -1,0 +1,92 @@
+#include "control_client.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "control/control_request.h"
+
+namespace kelvado {
+
+namespace {
+
+volatile std::sig_atomic_t g_stop_signal = 0;
+sigset_t g_waiting_mask;  // the mask while a read waits: the stop signals let through
+
+void Caught(int signal) {
+  g_stop_signal = signal;
+}
+
+}  // namespace
+
+void ControlClient::CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = Caught;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTERM);
+  sigaddset(&stops, SIGINT);
+  // A signal that comes before a read is held until the read, which then sees it at once.
+  sigprocmask(SIG_BLOCK, &stops, &g_waiting_mask);
+  sigdelset(&g_waiting_mask, SIGTERM);
+  sigdelset(&g_waiting_mask, SIGINT);
+}
+
+int ControlClient::StopSignal() {
+  return g_stop_signal;
+}
+
+ControlClient::ControlClient(UniqueFd connection)
+    : fd_(std::move(connection)), buffer_(kMaxControlRequest) {}
+
+bool ControlClient::send(const std::string& line) {
+  const std::string text = line + "\n";
+  size_t sent = 0;
+  while (sent < text.size()) {
+    const ssize_t n = ::send(fd_.get(), text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+ControlClient::Read ControlClient::readLine(std::string& line,
+                                            std::optional<std::chrono::milliseconds> limit) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + limit.value_or(std::chrono::milliseconds(0));
+  while (true) {
+    while (auto piece = buffer_.take()) {
+      if (piece->overlong) continue;
+      line = std::move(piece->line);
+      return Read::Line;
+    }
+    if (g_stop_signal != 0) return Read::Signalled;
+    timespec wait{};
+    if (limit) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return Read::TimedOut;
+      wait.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
+      wait.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
+    }
+    pollfd readable{fd_.get(), POLLIN, 0};
+    const int ready = ppoll(&readable, 1, limit ? &wait : nullptr, &g_waiting_mask);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return Read::Closed;
+    if (ready == 0) continue;
+    char chunk[4096];
+    const ssize_t n = ::read(fd_.get(), chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Read::Closed;
+    buffer_.append(std::string_view(chunk, static_cast<size_t>(n)));
+  }
+}
+
+}  // namespace kelvado
