@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "pulse_daemon.h"
+
 namespace kelvado::bench {
 
 // A private PulseAudio daemon for a benchmark, started with the tests' scripts in a fresh
@@ -10,16 +12,15 @@ namespace kelvado::bench {
 class BenchSoundServer {
  public:
   // Throws when the daemon does not start.
-  BenchSoundServer();
-  ~BenchSoundServer();
+  BenchSoundServer() { daemon_.useInThisProcess(); }
   BenchSoundServer(const BenchSoundServer&) = delete;
   BenchSoundServer& operator=(const BenchSoundServer&) = delete;
 
   // A folder for the benchmark's own files.
-  const std::string& dir() const { return dir_; }
+  const std::string& dir() const { return daemon_.folder(); }
 
  private:
-  std::string dir_;
+  test::PrivatePulseDaemon daemon_;
 };
 
 // Prints "NAME  min ...  median ...  max ... ms" for a series of figures.

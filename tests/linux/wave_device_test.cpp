@@ -18,6 +18,7 @@
 #include "devices/wave_errors.h"
 #include "machine_load.h"
 #include "playback_timing.h"
+#include "pulse_daemon.h"
 #include "unit/wave_fixture.h"
 
 namespace kelvado {
@@ -250,6 +251,49 @@ TEST_F(WaveDeviceTest, RecordsTheInputIntoTheTemplateAndSavesCanonicalWave) {
   EXPECT_NEAR(test::ZeroCrossingFrequency(samples, *sound, 22050), kToneHz, 5.0);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2)
       << "a temporary file was left behind";
+}
+
+// The sound server going away ends a recording: what it holds then is not what the operator
+// recorded, so it is not saved. Once the server is back, the device records again.
+TEST_F(WaveDeviceTest, ARecordingTheServerEndedIsNotSavedAndOnceItIsBackTheDeviceRecords) {
+  test::PrivatePulseDaemon server;  // of this test's own, to stop
+  server.useInThisProcess();
+  std::filesystem::copy_file(KELVADO_TEMPLATE_WAV, "F1.wav");
+  const std::string before = test::ReadBytes("F1.wav");
+  ASSERT_EQ(device_.open("F1.wav"), 0u);
+  ASSERT_EQ(device_.record(), 0u);
+  server.stop();
+  const auto deadline = Clock::now() + 10s;
+  while (ModeOf(device_) == kModeRecording && Clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(ModeOf(device_), kModeStopped);
+  ASSERT_EQ(device_.stop(), 0u);
+  EXPECT_EQ(device_.save("F1.wav"), kWaveStreamFailed);
+  EXPECT_TRUE(test::ReadBytes("F1.wav") == before) << "saved over the file";
+
+  server.start();
+  ASSERT_EQ(device_.open("F1.wav"), 0u);
+  ASSERT_EQ(device_.record(), 0u);
+  std::this_thread::sleep_for(3s);  // a server just started sends nothing for a second or so
+  ASSERT_EQ(device_.stop(), 0u);
+  EXPECT_EQ(device_.save("F1.wav"), 0u);
+  EXPECT_GT(test::ReadBytes("F1.wav").size(), before.size());
+}
+
+// The sound server going away under a phrase ends it at once, and the mode tells it from a
+// phrase played out: not ready rather than stopped.
+TEST_F(WaveDeviceTest, APhraseTheServerEndedShowsAsNotReady) {
+  test::PrivatePulseDaemon server;  // of this test's own, to stop
+  server.useInThisProcess();
+  MakeTone("phrase.wav", {"-r", "22050", "-c", "1", "-b", "16"}, 5.0);
+  ASSERT_EQ(device_.open("phrase.wav"), 0u);
+  ASSERT_EQ(device_.play(), 0u);
+  EXPECT_EQ(ModeOf(device_), kModePlaying);
+  server.stop();
+  const auto deadline = Clock::now() + 3s;
+  while (ModeOf(device_) == kModePlaying && Clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(ModeOf(device_), kModeNotReady);
 }
 
 // A busy station PC (two endless loops per core) puts no gap into a phrase on air, in any

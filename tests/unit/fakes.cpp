@@ -89,7 +89,7 @@ bool FakeSerialPort::namesDevice(const std::string& text) const {
 bool FakeSerialPort::open(const SerialPortChoice& port) {
   const std::string name = port.name.empty() ? "COM" + std::to_string(port.number) : port.name;
   log_.add("serial open " + name);
-  if (failOpen) return false;
+  if (failOpen || unplugged) return false;
   isOpen = true;
   device = name;
   dtr = rts = true;

@@ -82,9 +82,11 @@ class FakeSerialPort : public SerialPortDevice {
   void setDtr(bool asserted) override;
   void setRts(bool asserted) override;
   void setDropLinesOnClose(bool drop) override { dropLinesOnClose = drop; }
+  bool vanished() const override { return isOpen && unplugged; }
 
   std::string devicePrefix;  // typed names with it name a device ("/dev/" on Linux)
   bool failOpen = false;
+  bool unplugged = false;  // the device is gone: it does not open, and an open one is dead
   bool isOpen = false;
   bool dtr = false, rts = false;
   bool dropLinesOnClose = false;

@@ -366,6 +366,23 @@ TEST_F(PhraseControllerTest, RefusedPlayOrRecordReleasesTheLineAndSaysWhy) {
   }
 }
 
+// The sound server gone: a phrase fails to open and no device stays open. Stopping and
+// switching off still work, and once the server is back the next phrase plays.
+TEST_F(PhraseControllerTest, AfterTheSoundDeviceWasLostTheNextPhrasePlaysOnceItIsBack) {
+  test::WriteWave("F1.wav", {7, 7, 7});
+  device_.failOpens = true;
+  EXPECT_THROW(controller_.PlayPhrase(1), Error);
+  EXPECT_FALSE(device_.isOpen);
+  EXPECT_FALSE(serial_.dtr);
+  EXPECT_NO_THROW(controller_.StopAll());
+  EXPECT_FALSE(controller_.StopBusy);
+
+  device_.failOpens = false;
+  controller_.PlayPhrase(1);
+  EXPECT_TRUE(serial_.dtr);
+  EXPECT_EQ(device_.currentMode(), kModePlaying);
+}
+
 // Whatever fails between the start of a recording and its replacing the phrase, the phrase
 // recorded before survives whole, the error names what failed, and nothing is left behind.
 TEST_F(PhraseControllerTest, FailedRecordingNeverCostsThePhraseBefore) {
@@ -431,14 +448,16 @@ TEST_F(PhraseControllerTest, PhraseThatIsNotARegularFileIsRefusedBeforeKeying) {
 }
 
 // The release follows the end of playback whatever mode the device reports then (a device
-// that went away is not ready), and a release that failed is tried again on every tick.
+// that went away is not ready, which cut the phrase and is told once), and a release that
+// failed is tried again on every tick.
 TEST_F(PhraseControllerTest, PollReleasesOnAnyEndAndRetriesAFailedRelease) {
   test::WriteWave("F1.wav", {1, 2, 3});
   controller_.PlayPhrase(1);
   tick();
   device_.finishPlayback(kModeNotReady);
-  tick();
+  EXPECT_THROW(tick(), Error);
   EXPECT_FALSE(serial_.dtr);
+  EXPECT_NO_THROW(tick());
 
   settings_.chAutoRepeat.setState(CheckState::Checked);
   settings_.rgParallel.setSelected(true);

@@ -228,6 +228,40 @@ TEST_F(PttControlTest, LeavingAKeyedLineReleasesItFirst) {
 
 // The guard that releases the line when the program dies always knows what is keyed and
 // what releases it.
+// A USB adapter unplugged while keyed: the release tells, its lines count as gone and the
+// port is let go; a keying says plainly that the port is missing until it is back, then
+// keys it again.
+TEST_F(PttControlTest, AVanishedSerialPortIsToldAndOpenedAfreshOnceBack) {
+  openSerial();
+  ptt_.PttOn();
+  serial_.unplugged = true;
+  log_.take();
+  const auto raises = [](const std::function<void()>& call, const std::string& words) {
+    try {
+      call();
+    } catch (const Error& e) {
+      return std::string(e.what()).find(words) != std::string::npos;
+    }
+    return false;
+  };
+  EXPECT_TRUE(raises([&] { ptt_.PttOff(); }, "COM1 пропал"));
+  EXPECT_FALSE(ptt_.keyedLines().any());
+  EXPECT_FALSE(ptt_.serialPortOpen());
+  EXPECT_FALSE(guard_.keyed.any());
+
+  EXPECT_TRUE(raises([&] { ptt_.PttOn(); }, "COM1 недоступен"));
+  EXPECT_NO_THROW(ptt_.PttOff());  // nothing to release
+  EXPECT_EQ(log_.take(),
+            (Calls{"DTR off", "serial close", "serial open COM1", "serial open COM1"}));
+
+  serial_.unplugged = false;
+  ptt_.PttOn();
+  EXPECT_TRUE(ptt_.serialPortOpen());
+  EXPECT_EQ(log_.take(), (Calls{"serial open COM1", "DTR on"}));
+  ptt_.PttOff();
+  EXPECT_FALSE(serial_.dtr);
+}
+
 TEST_F(PttControlTest, TheGuardKnowsWhatIsKeyed) {
   openSerial();
   ptt_.PttOn();

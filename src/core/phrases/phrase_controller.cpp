@@ -214,7 +214,9 @@ void PhraseController::StopAll() {
       timer_lead_.setEnabled(false);
       tail_ = Tail::Over;
     }
-    player_.stop();
+    // A device lost with its sound server plays and records nothing, so nothing is stopped;
+    // the next phrase opens it afresh, once the server is back.
+    if (player_.isOpen()) player_.stop();
     if (Recording) finishRecording();
     Recording = false;
     StopBusy = false;
@@ -226,7 +228,9 @@ void PhraseController::StopAll() {
 
 void PhraseController::TimerTimer() {
   const uint8_t mode = player_.mode();
+  bool device_failed = false;
   if (mode != LastMode) {
+    const bool was_playing = LastMode == kModePlaying;
     LastMode = mode;
     release_due_ = !IsActiveMode(mode);
     release_reported_ = false;
@@ -235,6 +239,7 @@ void PhraseController::TimerTimer() {
         pending_ends_.back().playedOut = true;
       } else {
         pending_ends_.back().cut = "звуковое устройство перестало играть";
+        device_failed = was_playing;
       }
     }
     tail_ = Tail::NotBegun;
@@ -243,6 +248,9 @@ void PhraseController::TimerTimer() {
   // Within the lead the device is not playing yet, which is no end of a phrase.
   if (release_due_ && tail_ != Tail::Running && !timer_lead_.enabled()) releaseAfterPlayback();
   showIcon(player_.mode());
+  // Nobody stopped it: the operator must know the phrase did not go on air whole.
+  if (device_failed)
+    throw Error("Звуковое устройство перестало играть: фраза передана не полностью");
 }
 
 // With a tail time the carrier stays that long after the last sample.

@@ -28,6 +28,9 @@ class SerialPortDevice {
   // Whether the system drops DTR and RTS when the port closes, also when the program dies
   // without closing it: wanted exactly when dropped lines mean a released transmitter.
   virtual void setDropLinesOnClose(bool drop) = 0;
+  // Whether the open port has gone from under the program (a USB adapter unplugged): its
+  // lines no longer reach the transmitter, and only opening it afresh can bring them back.
+  virtual bool vanished() const { return false; }
 };
 
 // Access to I/O ports: one byte written to one port. Failures are silent.

@@ -4,6 +4,14 @@
 
 namespace kelvado {
 
+namespace {
+
+std::string SerialPortName(const SerialPortChoice& port) {
+  return port.name.empty() ? "COM" + std::to_string(port.number) : port.name;
+}
+
+}  // namespace
+
 PttControl::LineChange::LineChange(PttControl& ptt) : ptt_(ptt) {
   if (ptt_.changes_++ != 0) return;
   ptt_.guard_.changing();
@@ -72,10 +80,33 @@ void PttControl::closeCommand() noexcept {
 }
 
 void PttControl::driveSerial(bool keyed) {
+  if (serial_vanished_) reopenVanishedSerial(keyed);
   if (!serial_open_) return;
   driveSerialLine(dtr_, settings_.rgDTR.selected(), keyed);
   driveSerialLine(rts_, settings_.rgRTS.selected(), keyed);
   serial_.setDropLinesOnClose(!settings_.inverted());
+  if (serial_.vanished()) dropVanishedSerial();
+}
+
+// The adapter plugged in again comes back under its name; until then a phrase is not sent
+// with nothing keyed for it.
+void PttControl::reopenVanishedSerial(bool keyed) {
+  serial_open_ = serial_.open(port_);
+  serial_vanished_ = !serial_open_;
+  if (serial_vanished_ && keyed)
+    throw Error("Последовательный порт " + SerialPortName(port_) +
+                " недоступен: передатчик не включён. Подключите порт и повторите.");
+}
+
+// Its lines went with it: nothing is keyed any more, and the descriptor is let go.
+void PttControl::dropVanishedSerial() {
+  dtr_.released_level.reset();
+  rts_.released_level.reset();
+  serial_.close();
+  serial_open_ = false;
+  serial_vanished_ = true;
+  throw Error("Последовательный порт " + SerialPortName(port_) +
+              " пропал: передатчик им больше не управляется. Подключите порт снова.");
 }
 
 // A line that is not selected keeps its level, unless it was left keyed.
@@ -158,6 +189,7 @@ void PttControl::SelectSerialPort() {
 void PttControl::OpenSerialPort() {
   if (serial_open_) return;
   serial_open_ = serial_.open(port_);
+  if (serial_open_) serial_vanished_ = false;
 }
 
 void PttControl::CloseSerialPort() {

@@ -90,6 +90,9 @@ class PttControl {
   void driveCommand(bool keyed);
   void releaseCommandLeftBehind();
   void driveSerial(bool keyed);
+  // Raises the error that tells the operator; a keying first tries the port afresh.
+  void reopenVanishedSerial(bool keyed);
+  [[noreturn]] void dropVanishedSerial();
   void driveSerialLine(SerialLine& line, bool selected, bool keyed);
   void driveParallel(bool keyed);
   // Releases what was keyed before and is no longer the chosen line: another serial line,
@@ -106,6 +109,7 @@ class PttControl {
   LineGuard& guard_;
   SerialPortChoice port_;  // COM2 until a port is chosen
   bool serial_open_ = false;
+  bool serial_vanished_ = false;  // closed after it went from under the program
   SerialLine dtr_{&SerialPortDevice::setDtr, std::nullopt};
   SerialLine rts_{&SerialPortDevice::setRts, std::nullopt};
   std::optional<KeyedLines::Parallel> keyed_parallel_;

@@ -72,7 +72,10 @@ bool PulsePlayback::playing() const {
 }
 
 bool PulsePlayback::connect(const StreamDevice& sink, std::chrono::microseconds sound) {
-  stream_ = std::make_unique<PulseStream>(connection_, element_, kNames, [this] { finish(); });
+  stream_ = std::make_unique<PulseStream>(connection_, element_, kNames, [this] {
+    lost_.store(true, std::memory_order_release);
+    finish();
+  });
   pa_stream* stream = stream_->get();
   if (!stream) return false;
   pa_stream_set_write_callback(stream, &PulsePlayback::WriteRequested, this);

@@ -37,6 +37,8 @@ class PulsePlayback {
 
   // Atomics only: never waits.
   bool playing() const;
+  // The server ended the stream (it went away): the sound did not play out.
+  bool lost() const { return lost_.load(std::memory_order_acquire); }
 
  private:
   PulsePlayback(PulseConnection& connection, const WaveElement& element,
@@ -66,6 +68,7 @@ class PulsePlayback {
   pa_time_event* check_ = nullptr;
   pa_time_event* give_up_ = nullptr;
   std::atomic<bool> over_ = false;
+  std::atomic<bool> lost_ = false;
   std::chrono::steady_clock::time_point give_up_time_;  // set before the stream starts
   std::unique_ptr<PulseStream> stream_;
 };

@@ -65,6 +65,7 @@ uint32_t PulseWaveDevice::findDevice(DeviceKind kind,
 }
 
 void PulseWaveDevice::stopStreams() {
+  if (recording_) recording_lost_ = !recording_->recording();
   playback_.reset();
   recording_.reset();
 }
@@ -72,6 +73,7 @@ void PulseWaveDevice::stopStreams() {
 uint32_t PulseWaveDevice::open(const std::string& element) {
   stopStreams();
   element_.reset();
+  recording_lost_ = false;
   named_file_ = element;
   WaveElement opened;
   if (!element.empty()) {
@@ -111,6 +113,7 @@ uint32_t PulseWaveDevice::play() {
 uint32_t PulseWaveDevice::record() {
   if (!element_) return kWaveNoDeviceOpen;
   stopStreams();
+  recording_lost_ = false;
   element_->samples.clear();
   const auto deadline = std::chrono::steady_clock::now() + timeouts_.stream;
   StreamDevice source;
@@ -130,6 +133,7 @@ uint32_t PulseWaveDevice::save(const std::string& file) {
   if (!element_) return kWaveNoDeviceOpen;
   stopStreams();
   named_file_ = file;
+  if (recording_lost_) return kWaveStreamFailed;
   return SaveCanonicalWave(file, *element_) ? 0 : kWaveFileNotSaved;
 }
 
@@ -137,6 +141,8 @@ uint32_t PulseWaveDevice::mode(uint8_t& mode) {
   if (!element_) return kWaveNoDeviceOpen;
   if (recording_ && recording_->recording()) {
     mode = kModeRecording;
+  } else if (playback_ && playback_->lost()) {
+    mode = kModeNotReady;  // the server went away under it: no end of the phrase
   } else if (playback_ && (playback_->playing() || !playing_reported_)) {
     mode = kModePlaying;
     playing_reported_ = true;

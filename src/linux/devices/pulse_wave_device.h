@@ -73,6 +73,9 @@ class PulseWaveDevice : public WaveAudioDevice {
   // A playback shows as playing at least once, however short it is: whoever polls for its
   // end (to release a transmitter keyed for it) sees it begin.
   bool playing_reported_ = false;
+  // The last recording was ended by the server (it went away), not by a stop: what it holds
+  // is not what the operator recorded, and it is not saved over a phrase.
+  bool recording_lost_ = false;
   std::string named_file_;    // the file the last failing command named, for its error text
   std::string named_device_;  // the device the last failing play or record looked for
 };

@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace kelvado {
 
 namespace {
@@ -76,6 +78,7 @@ bool TermiosSerialPort::open(const SerialPortChoice& port) {
 }
 
 void TermiosSerialPort::close() {
+  vanished_ = false;
   if (!fd_.valid()) return;
   ioctl(fd_.get(), TIOCNXCL);
   fd_.reset();
@@ -103,7 +106,10 @@ void TermiosSerialPort::setDropLinesOnClose(bool drop) {
 }
 
 void TermiosSerialPort::setLine(int line, bool asserted) {
-  if (fd_.valid()) ioctl(fd_.get(), asserted ? TIOCMBIS : TIOCMBIC, &line);
+  if (!fd_.valid() || ioctl(fd_.get(), asserted ? TIOCMBIS : TIOCMBIC, &line) == 0) return;
+  // An unplugged adapter hangs its terminal up: every call on it fails with EIO from then
+  // on, or with ENODEV/ENXIO once the driver has let go of it.
+  if (errno == EIO || errno == ENODEV || errno == ENXIO) vanished_ = true;
 }
 
 }  // namespace kelvado

@@ -28,6 +28,7 @@ class TermiosSerialPort : public SerialPortDevice {
   void setDtr(bool asserted) override;
   void setRts(bool asserted) override;
   void setDropLinesOnClose(bool drop) override;
+  bool vanished() const override { return vanished_; }
 
   // The open port's descriptor, -1 when closed: for releasing the lines from elsewhere.
   int descriptor() const { return fd_.get(); }
@@ -36,6 +37,7 @@ class TermiosSerialPort : public SerialPortDevice {
   void setLine(int line, bool asserted);
 
   UniqueFd fd_;
+  bool vanished_ = false;  // a line change found the device gone
 };
 
 // The device path for a port choice; nullopt when it names no serial device.

@@ -2,9 +2,9 @@
 // promise checked every time: the transmitter released, no phrase, preset or settings file
 // lost or truncated, the keyer still running, and an error box where the operator must know.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "program/keyer_session.h"
+#include "program/mounted_folder.h"
 #include "program/sound_checks.h"
+#include "pulse_daemon.h"
 #include "support/polling.h"
 #include "unit/wave_fixture.h"
 
@@ -40,6 +42,30 @@ bool ErrorBoxShown(const KeyerSession& session) {
     if (place && place->height > 48) return true;
   }
   return false;
+}
+
+// Answers the error boxes an exit brings, one after another, until the program has ended;
+// how many there were.
+int AnswerBoxesUntilEnded(KeyerSession& session) {
+  int answered = 0;
+  while (WaitUntil([&] { return !session.program().running() || ErrorBoxShown(session); }) &&
+         session.program().running()) {
+    session.answerErrorBox();
+    ++answered;
+  }
+  return answered;
+}
+
+std::string WorkFolder(const KeyerSession& session) {
+  return fs::path(session.workFile("F1.wav")).parent_path();
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderContents(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void ExpectReleasedAndRunning(KeyerSession& session) {
@@ -128,25 +154,106 @@ TEST(FaultMatrix, GarbageInTheSettingsAndPresetFiles) {
   }
 }
 
-// A small file system mounted over the working folder fills up during a recording's save:
-// the error box tells, and the phrase recorded before is kept whole.
-TEST(FaultMatrix, DiskFullDuringTheSaveOfARecording) {
-  KeyerSession session;
-  const std::string work = fs::path(session.workFile("F1.wav")).parent_path();
+// A small file system mounted over the working folder fills up while a recording is saved,
+// or while the silence is cut from it once saved: the error box tells, the phrase recorded
+// before is kept whole and nothing is left behind.
+TEST(FaultMatrix, DiskFullDuringTheSaveAndTheTrimOfARecording) {
+  const struct {
+    const char* what;
+    const char* size;
+    std::function<void()> speak;  // into the microphone, between F5 and F9
+  } cases[] = {
+      // 5 s of sound, 220 KB: well over the 130 KB free.
+      {"save", "160k", [] { std::this_thread::sleep_for(5s); }},
+      // A 4 s tone: room for the saved recording (180 KB, up to 250 KB) but not for its
+      // trimmed copy beside it.
+      {"trim", "280k",
+       [] {
+         const std::string microphone = "/tmp/kelvado-fault-microphone.wav";
+         test::WriteWave(microphone, Tone(4.0, 440, 16000));
+         ASSERT_EQ(RunCommand({"paplay", "-d", "mic", microphone}).status, 0);
+       }},
+  };
   const std::string old_phrase = WaveBytes(Tone(0.5, 440, 12000), "/tmp/kelvado-fault-old.wav");
-  ASSERT_EQ(::mount("tmpfs", work.c_str(), "tmpfs", 0, "size=160k"), 0) << "cannot mount here";
-  std::ofstream(session.workFile("F1.wav"), std::ios::binary) << old_phrase;
-  fs::copy_file(KELVADO_TEMPLATE_WAV, session.workFile("signature.wav"));
-  session.start();
-  session.press({"F5"});
-  ASSERT_TRUE(WaitUntil([&] { return session.trayIconShows(KeyerSession::Tint::Orange); }));
-  std::this_thread::sleep_for(3s);  // 130 KB of sound: more than is free
-  session.press({"F9"});
-  EXPECT_TRUE(WaitUntil([&] { return ErrorBoxShown(session); })) << "the full disk went untold";
-  ExpectReleasedAndRunning(session);
-  EXPECT_EQ(FileText(session.workFile("F1.wav")), old_phrase);
-  EXPECT_EQ(session.program().stop(SIGTERM), 0);
-  ::umount2(work.c_str(), MNT_DETACH);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyerSession session;
+    const auto disk = MountedFolder::SmallDisk(WorkFolder(session), c.size);
+    ASSERT_TRUE(disk.mounted()) << "cannot mount here";
+    std::ofstream(session.workFile("F1.wav"), std::ios::binary) << old_phrase;
+    fs::copy_file(KELVADO_TEMPLATE_WAV, session.workFile("signature.wav"));
+    session.start();
+    session.press({"F5"});
+    ASSERT_TRUE(WaitUntil([&] { return session.trayIconShows(KeyerSession::Tint::Orange); }));
+    c.speak();
+    session.press({"F9"});
+    EXPECT_TRUE(WaitUntil([&] { return ErrorBoxShown(session); })) << "the full disk went untold";
+    ExpectReleasedAndRunning(session);
+    EXPECT_TRUE(FileText(session.workFile("F1.wav")) == old_phrase) << "the phrase was changed";
+    EXPECT_EQ(FolderContents(WorkFolder(session)),
+              (std::vector<std::string>{"F1.wav", "signature.wav"}))
+        << "an unfinished file is left";
+  }
+}
+
+// The settings file and the mixer presets cannot be written, on a full disk or a read-only
+// folder: when the settings window stores its settings, and at the exit, which writes both
+// (a preset captured in the window included). Each failure is told in a box, the window
+// stays open when its save failed, the exit still ends the program, and every file keeps
+// what it held.
+TEST(FaultMatrix, SettingsAndPresetWritesThatFail) {
+  const struct {
+    const char* what;
+    bool read_only;  // else the disk is full
+    bool at_exit;    // else the settings window stores them
+  } cases[] = {
+      {"disk full, settings window", false, false},
+      {"read-only, settings window", true, false},
+      {"disk full, exit", false, true},
+      {"read-only, exit", true, true},
+  };
+  const std::vector<std::string> presets = {"RecMix.dat", "PlayMix.dat", "TransMix.dat"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyerSession session;
+    const auto config =
+        MountedFolder::SmallDisk(fs::path(session.settingsFile()).parent_path(), "64k");
+    const auto work = MountedFolder::SmallDisk(WorkFolder(session), "64k");
+    ASSERT_TRUE(config.mounted() && work.mounted()) << "cannot mount here";
+    std::ofstream(session.settingsFile()) << "[TfmMain]\nsePorog_Value=42\n";
+    for (const std::string& preset : presets)
+      std::ofstream(session.workFile(preset), std::ios::binary) << std::string(1000, '\x05');
+    fs::copy_file(KELVADO_TEMPLATE_WAV, session.workFile("signature.wav"));
+    session.start();
+    const std::string window = session.openSettingsWindow();
+    session.clickControl(window, "sbMixerRecive");  // captured anew: the exit writes it
+    if (c.at_exit) {
+      session.press({"Escape"});
+      ASSERT_TRUE(WaitForNoWindow(session.display(), "^Настройки$"));
+    }
+    const auto presets_before = Snapshot(session, presets);
+    const std::string settings_before = FileText(session.settingsFile());
+    for (const MountedFolder* disk : {&config, &work})
+      c.read_only ? disk->makeReadOnly() : disk->fill();
+
+    if (c.at_exit) {
+      session.openTrayMenu();
+      session.chooseMenuEntry("mnExit");
+      EXPECT_GE(AnswerBoxesUntilEnded(session), 1) << "the failed writes went untold";
+      EXPECT_EQ(session.program().waitForExit(10s), 0) << session.programOutput();
+      const auto edges = session.pttEdges();
+      EXPECT_TRUE(edges.empty() || !edges.back().keyed) << "the transmitter is left keyed";
+    } else {
+      session.typeInto(window, "sePorog", "77");
+      session.press({"Escape"});
+      EXPECT_TRUE(WaitUntil([&] { return ErrorBoxShown(session); })) << "the failure went untold";
+      ExpectReleasedAndRunning(session);
+      EXPECT_FALSE(FindWindows(session.display(), "^Настройки$").empty())
+          << "the window closed on settings never stored";
+    }
+    EXPECT_EQ(Snapshot(session, presets), presets_before) << "a preset file was changed";
+    EXPECT_EQ(FileText(session.settingsFile()), settings_before) << "the settings file changed";
+  }
 }
 
 // The keyer killed outright during a recording: the phrase recorded before survives, and
@@ -160,7 +267,7 @@ TEST(FaultMatrix, KilledDuringARecording) {
   ASSERT_TRUE(WaitUntil([&] { return session.trayIconShows(KeyerSession::Tint::Orange); }));
   std::this_thread::sleep_for(1s);
   session.program().stop(SIGKILL);
-  EXPECT_EQ(FileText(session.workFile("F1.wav")), old_phrase);
+  EXPECT_TRUE(FileText(session.workFile("F1.wav")) == old_phrase) << "the phrase was changed";
   session.start();
   const auto edges_before = session.pttEdges().size();
   session.press({"F1"});
@@ -168,7 +275,95 @@ TEST(FaultMatrix, KilledDuringARecording) {
     const auto edges = session.pttEdges();
     return edges.size() >= edges_before + 2 && !edges.back().keyed;
   }));
-  EXPECT_EQ(FileText(session.workFile("F1.wav")), old_phrase);
+  EXPECT_TRUE(FileText(session.workFile("F1.wav")) == old_phrase) << "the phrase was changed";
+}
+
+// A USB adapter unplugged while it keys the transmitter: the pseudo terminal standing in for
+// the port closes under the keyer in the middle of a phrase. The error box tells, the keyer
+// goes on, F1 says plainly that the port is missing, and keys it again once it is back.
+TEST(FaultMatrix, SerialPortVanishesWhileKeyed) {
+  KeyerSession session;
+  test::WriteWave(session.workFile("F1.wav"), Tone(2.0, 440, 12000));
+  session.start();
+  session.press({"F1"});
+  ASSERT_TRUE(WaitUntil([&] { return session.pttEdges().back().keyed; }));
+  session.unplug(KeyerSession::kComOne);
+  EXPECT_TRUE(WaitUntil([&] { return ErrorBoxShown(session); })) << "the lost port went untold";
+  EXPECT_FALSE(session.serialPortOpen()) << "the dead port is held";
+  ExpectReleasedAndRunning(session);
+  session.press({"F11"});  // on again
+
+  Clock::time_point pressed = Clock::now();
+  session.press({"F1"});
+  EXPECT_TRUE(WaitUntil([&] { return ErrorBoxShown(session); })) << "F1 without a port is untold";
+  ExpectReleasedAndRunning(session);
+  EXPECT_TRUE(EdgesSince(session.pttEdges(), pressed).empty()) << "keyed without a port";
+  session.press({"F11"});
+
+  session.plugIn(KeyerSession::kComOne);
+  pressed = Clock::now();
+  session.press({"F1"});
+  EXPECT_TRUE(WaitUntil([&] {
+    const auto edges = EdgesSince(session.pttEdges(), pressed);
+    return edges.size() >= 2 && !edges.back().keyed;
+  })) << "the port back is not keyed\n"
+      << session.programOutput();
+  EXPECT_FALSE(ErrorBoxShown(session));
+  EXPECT_TRUE(session.serialPortOpen());
+}
+
+// The sound server goes away while the keyer is idle, plays a phrase or records one, and
+// comes back (a server of the test's own, so that nothing beside it is disturbed). The
+// transmitter is released at once, the operator is told when a phrase or a recording was
+// lost, a failed recording costs the phrase recorded before nothing, and once the server is
+// back the next F1 plays the phrase whole.
+TEST(FaultMatrix, SoundServerGoesAwayAndComesBack) {
+  constexpr auto kPhrase = 4s;
+  const struct {
+    const char* what;
+    const char* key;  // what runs when the server goes: nothing, a play or a recording
+  } cases[] = {{"idle", nullptr}, {"playing", "F1"}, {"recording", "F5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::PrivatePulseDaemon server;
+    KeyerSession session;
+    test::WriteWave(session.workFile("F1.wav"),
+                    Tone(std::chrono::duration<double>(kPhrase).count(), 440, 12000));
+    const std::string old_phrase = FileText(session.workFile("F1.wav"));
+    session.start(server.clientEnvironment());
+    if (c.key) {
+      session.press({c.key});
+      ASSERT_TRUE(WaitUntil([&] {
+        return c.key == std::string("F1") ? session.pttEdges().back().keyed
+                                          : session.trayIconShows(KeyerSession::Tint::Orange);
+      })) << "the phrase does not start";
+    }
+    server.stop();
+    // Idle, the keyer learns of it at the next phrase; a recording ends at the stop key.
+    session.press({c.key ? "F9" : "F1"});
+    EXPECT_TRUE(WaitUntil([&] { return ErrorBoxShown(session); })) << "the lost sound went untold";
+    while (ErrorBoxShown(session)) session.answerErrorBox();
+    ExpectReleasedAndRunning(session);
+    EXPECT_TRUE(FileText(session.workFile("F1.wav")) == old_phrase) << "the phrase was changed";
+
+    server.start();
+    session.press({"F11"});  // on again
+    const Clock::time_point pressed = Clock::now();
+    session.press({"F1"});
+    std::vector<PttEdge> edges;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          edges = EdgesSince(session.pttEdges(), pressed);
+          return edges.size() >= 2 && !edges.back().keyed;
+        },
+        kPhrase + 10s))
+        << "F1 does not play once the server is back\n"
+        << session.programOutput();
+    if (edges.size() >= 2) {
+      EXPECT_GE(edges[1].time - edges[0].time, kPhrase - 500ms) << "the phrase was cut";
+    }
+    EXPECT_FALSE(ErrorBoxShown(session)) << "an error once the server is back";
+  }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // released and the phrase recorded before survives.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 
 #include "devices/unique_fd.h"
 #include "program/keyer_session.h"
+#include "program/mounted_folder.h"
 #include "program/sound_checks.h"
 #include "support/polling.h"
 #include "unit/wave_fixture.h"
@@ -119,24 +119,6 @@ TEST(Faults, SwitchingOffWhileKeyedReleasesBeforeClosingAndThePortHangsUpOnClose
   EXPECT_FALSE(*level_at_close) << "the port was closed with the transmitter keyed";
 }
 
-// A read-only bind mount over the settings folder: tests run as root, which permissions
-// alone do not stop.
-class ReadOnlyFolder {
- public:
-  explicit ReadOnlyFolder(const std::string& folder) : folder_(folder) {
-    fs::create_directories(folder);
-    mounted_ =
-        ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-        ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
-  }
-  ~ReadOnlyFolder() { ::umount2(folder_.c_str(), MNT_DETACH); }
-  bool mounted() const { return mounted_; }
-
- private:
-  std::string folder_;
-  bool mounted_ = false;
-};
-
 // SIGTERM (logout, shutdown) during a recording while the settings cannot be written: the
 // recording is saved and the line released without waiting for anyone, the presets are
 // written, and the error goes to the log, not into a box that would hold the exit up.
@@ -144,7 +126,7 @@ TEST(Faults, TerminationDuringARecordingEndsInOrderWhenTheSettingsCannotBeWritte
   KeyerSession session;
   test::WriteWave(session.workFile("F1.wav"), std::vector<int16_t>(22050, 1234));
   const std::string old_phrase = FileText(session.workFile("F1.wav"));
-  const ReadOnlyFolder settings(fs::path(session.settingsFile()).parent_path());
+  const auto settings = MountedFolder::ReadOnly(fs::path(session.settingsFile()).parent_path());
   ASSERT_TRUE(settings.mounted()) << "cannot mount a read-only folder here";
   session.start();
 

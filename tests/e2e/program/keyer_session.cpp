@@ -38,6 +38,11 @@ bool Drawn(const QImage& image) {
          image.width() * image.height() / 2;
 }
 
+// The link standing for a serial port: "/dev/ttyS0" has "ttyS0".
+std::string PortLink(const TempDirectory& scratch, const std::string& port) {
+  return scratch / std::filesystem::path(port).filename().string();
+}
+
 template <typename T>
 T Must(std::optional<T> value, const std::string& what) {
   if (!value) throw std::runtime_error(what);
@@ -50,6 +55,7 @@ KeyerSession::KeyerSession() : work_(scratch_ / "work"), desktop_(scratch_.path(
   std::filesystem::create_directory(work_);
   mkdir((scratch_ / "runtime").c_str(), 0700);
   std::filesystem::copy_file(KELVADO_TEMPLATE_WAV, workFile("signature.wav"));
+  for (const char* port : {kComOne, kUsbSerial}) plugIn(port);
   desktop_.startTrayHost();
 }
 
@@ -87,8 +93,11 @@ std::unique_ptr<ChildProcess> KeyerSession::launch(
 }
 
 std::string KeyerSession::fakePorts() const {
-  return std::string(kComOne) + "=" + com_one_.slavePath() + ";" + kUsbSerial + "=" +
-         usb_serial_.slavePath();
+  std::string ports;
+  for (const char* port : {kComOne, kUsbSerial})
+    ports += std::string(port) + "=" + PortLink(scratch_, port) + ";";
+  ports.pop_back();
+  return ports;
 }
 
 std::string KeyerSession::fakePortsWithParallel() const {
@@ -99,7 +108,17 @@ std::string KeyerSession::fakePortsWithParallel() const {
 }
 
 const std::string& KeyerSession::terminalOf(const std::string& port) const {
-  return port == kComOne ? com_one_.slavePath() : usb_serial_.slavePath();
+  return terminals_.at(port).value().slavePath();
+}
+
+void KeyerSession::unplug(const std::string& port) {
+  terminals_.at(port).reset();
+}
+
+void KeyerSession::plugIn(const std::string& port) {
+  const std::string link = PortLink(scratch_, port);
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(terminals_[port].emplace().slavePath(), link);
 }
 
 void KeyerSession::begin(const std::map<std::string, std::string>& changes) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ class KeyerSession {
   std::string fakePortsWithParallel() const;
   // The pseudo terminal standing in for a serial port.
   const std::string& terminalOf(const std::string& port) const;
+  // A USB adapter unplugged: the pseudo terminal standing in for the port closes under the
+  // program. plugIn() puts a new one in its place, found under the same name.
+  void unplug(const std::string& port);
+  void plugIn(const std::string& port);
   // The X server ends under the program.
   void endDisplay() { desktop_.endServer(); }
   ChildProcess& program() { return *program_; }
@@ -105,8 +110,8 @@ class KeyerSession {
   TempDirectory scratch_;
   std::string work_;
   VirtualDesktop desktop_;
-  test::PseudoTerminal com_one_;
-  test::PseudoTerminal usb_serial_;
+  // Each port's pseudo terminal, which the port's link in the scratch folder names.
+  std::map<std::string, std::optional<test::PseudoTerminal>> terminals_;
   std::unique_ptr<ChildProcess> program_;
 };
 

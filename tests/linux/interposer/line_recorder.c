@@ -17,7 +17,10 @@
  *                       hidraw device faked by a plain file collects the HID output reports
  *                       written to it. Other ioctls reach TARGET, so a serial port is best
  *                       faked by a pseudo terminal (termios works on it) and a parallel port
- *                       by /dev/null or a plain file.
+ *                       by /dev/null or a plain file. A serial port faked by a terminal that
+ *                       has hung up (a pseudo terminal whose master was closed) fails the
+ *                       modem-control ioctls with EIO, its lines dropped, as an unplugged
+ *                       USB adapter does.
  *                       E.g. "/dev/ttyS0=/dev/pts/7;/dev/parport0=/dev/null;
  *                             /proc/sys/dev/parport/parport0/base-addr=/tmp/t/base-addr;
  *                             /dev/hidraw0=/tmp/t/reports"
@@ -60,6 +63,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -296,6 +300,13 @@ static void FormatBits(int bits, char* text, size_t size) {
   }
 }
 
+/* A terminal hangs up when its device goes (the master of a pseudo terminal closed, a USB
+ * adapter unplugged): every later call on it fails with EIO. */
+static int HungUp(int fd) {
+  struct termios settings;
+  return RealIoctl(fd, TCGETS, &settings) != 0 && errno == EIO;
+}
+
 /* Carries out a request on a faked port; returns 1 when it was one of the faked ones. */
 static int FakeRequest(struct Port* port, unsigned long request, void* arg, int* result) {
   *result = 0;
@@ -349,7 +360,11 @@ int ioctl(int fd, unsigned long request, ...) {
   if (!port.watched) return RealIoctl(fd, request, arg);
 
   int result;
-  if (!(port.faked && FakeRequest(&port, request, arg, &result))) {
+  const int hung_up = port.faked && ModemRequestName(request) && HungUp(fd);
+  if (hung_up) {
+    result = -EIO;
+    port.modem = 0;
+  } else if (!(port.faked && FakeRequest(&port, request, arg, &result))) {
     result = Result(RealIoctl(fd, request, arg));
   }
   const int saved_errno = result < 0 ? -result : errno;
