@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -348,6 +349,19 @@ TEST_F(KelvadoCtlTest, AStopEndsAWaitingPlayWithTheReason) {
   EXPECT_NE(e2e::FileText(dir_ / "waiting.txt").find("cut short"), std::string::npos)
       << e2e::FileText(dir_ / "waiting.txt");
   EXPECT_EQ(portLog(), "0 0 1 0");
+}
+
+// Ctrl+C in the console of a waiting command (Wine turns SIGINT into it) stops the phrase as
+// F9 does; the command ends once the transmitter has been released, and the keyer runs on.
+TEST_F(KelvadoCtlTest, CtrlCWhileWaitingStopsThePhrase) {
+  ASSERT_TRUE(MakeTone(dir_ / "F2.wav", 20.0));
+  startKeyer();
+  const auto waiting = startCtl({"--wait", "play", "2"}, "waiting.txt");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return portLog() == "0 0 1"; }, 30s)) << portLog();
+  kill(waiting->pid(), SIGINT);
+  EXPECT_EQ(waiting->waitForExit(30s), 130) << e2e::FileText(dir_ / "waiting.txt");
+  EXPECT_EQ(portLog(), "0 0 1 0") << "the command ended before the release";
+  EXPECT_TRUE(keyer_->running());
 }
 
 // Off means off: a play is refused plainly, nothing is keyed; on takes requests again.
