@@ -1,6 +1,8 @@
 #include "artwork.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <string>
 #include <vector>
@@ -25,6 +27,16 @@ QString PicturePath(std::string_view name) {
          QStringLiteral(".png");
 }
 
+// Every picture is loaded once, for the program's life: an icon made afresh at each change of
+// the tray's state would put its scaled pixmaps into Qt's pixmap cache again, and the
+// program's memory would grow with every phrase until that cache is full.
+QHash<QString, QIcon>* g_loaded = nullptr;
+
+void ForgetPictures() {
+  delete g_loaded;
+  g_loaded = nullptr;
+}
+
 QIcon FromList(const std::vector<std::string>& names, int index) {
   if (index < 0 || index >= static_cast<int>(names.size())) return {};
   return Picture(names[static_cast<std::size_t>(index)]);
@@ -33,8 +45,16 @@ QIcon FromList(const std::vector<std::string>& names, int index) {
 }  // namespace
 
 QIcon Picture(std::string_view name) {
+  if (g_loaded == nullptr) {
+    g_loaded = new QHash<QString, QIcon>;
+    qAddPostRoutine(ForgetPictures);
+  }
   const QString path = PicturePath(name);
-  return QFile::exists(path) ? QIcon(path) : QIcon();
+  const auto found = g_loaded->constFind(path);
+  if (found != g_loaded->constEnd()) return *found;
+  const QIcon icon = QFile::exists(path) ? QIcon(path) : QIcon();
+  g_loaded->insert(path, icon);
+  return icon;
 }
 
 QIcon TrayPicture(int index) {

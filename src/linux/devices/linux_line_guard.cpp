@@ -39,35 +39,23 @@ void OnFatalSignal(int signal) {
 }  // namespace
 
 LinuxLineGuard::LinuxLineGuard(TermiosSerialPort& serial, LinuxIoPort& io, ReleasedHandler released)
-    : serial_(serial), io_(io), released_(std::move(released)) {
-  watchdog_ = std::jthread([this](std::stop_token stop) { watch(stop); });
-}
+    : serial_(serial), io_(io), watchdog_([] { ReleaseNow(); }, std::move(released)) {}
 
 LinuxLineGuard::~LinuxLineGuard() {
-  watchdog_.request_stop();
-  watchdog_.join();
   g_release.armed.store(false);
 }
 
 void LinuxLineGuard::changing() {
-  changing_.lock();
+  watchdog_.changing();
 }
 
 void LinuxLineGuard::changed(const KeyedLines& keyed) {
   publish(keyed);
-  if (!keyed.any()) deadline_.reset();
-  changing_.unlock();
-  wake_.notify_all();
+  watchdog_.changed(keyed.any());
 }
 
 void LinuxLineGuard::limit(int64_t ms, uint64_t keying) {
-  {
-    const std::lock_guard lock(mutex_);
-    if (!g_release.armed.load()) return;
-    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    keying_ = keying;
-  }
-  wake_.notify_all();
+  watchdog_.limit(ms, keying);
 }
 
 void LinuxLineGuard::publish(const KeyedLines& keyed) {
@@ -87,26 +75,6 @@ void LinuxLineGuard::publish(const KeyedLines& keyed) {
     if (io_.writesDirectly(address)) g_release.direct_address.store(address);
   }
   g_release.armed.store(keyed.any());
-}
-
-void LinuxLineGuard::watch(std::stop_token stop) {
-  std::unique_lock lock(mutex_);
-  while (!stop.stop_requested()) {
-    if (!deadline_) {
-      wake_.wait(lock, stop, [this] { return deadline_.has_value(); });
-      continue;
-    }
-    const auto deadline = *deadline_;
-    wake_.wait_until(lock, stop, deadline, [&] { return deadline_ != deadline; });
-    if (!deadline_ || *deadline_ != deadline || std::chrono::steady_clock::now() < deadline)
-      continue;
-    ReleaseNow();
-    deadline_.reset();
-    const uint64_t keying = keying_;
-    lock.unlock();
-    released_(keying);
-    lock.lock();
-  }
 }
 
 void LinuxLineGuard::ReleaseNow() noexcept {

@@ -1,16 +1,12 @@
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <optional>
-#include <thread>
 
 #include "devices/linux_io_port.h"
 #include "devices/termios_serial_port.h"
 #include "ptt/line_guard.h"
+#include "ptt/line_watchdog.h"
 
 namespace kelvado {
 
@@ -43,18 +39,11 @@ class LinuxLineGuard : public LineGuard {
   static void ReleaseNow() noexcept;
 
  private:
-  void watch(std::stop_token stop);
   void publish(const KeyedLines& keyed);
 
   TermiosSerialPort& serial_;
   LinuxIoPort& io_;
-  ReleasedHandler released_;
-  std::mutex mutex_;
-  std::unique_lock<std::mutex> changing_{mutex_, std::defer_lock};  // held between the calls
-  std::condition_variable_any wake_;
-  std::optional<std::chrono::steady_clock::time_point> deadline_;
-  uint64_t keying_ = 0;
-  std::jthread watchdog_;  // last: stopped before the state above goes
+  LineWatchdog watchdog_;  // last: stopped before the ports go
 };
 
 }  // namespace kelvado

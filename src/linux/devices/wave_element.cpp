@@ -53,7 +53,12 @@ WaveLoadResult LoadWaveFile(const std::string& path, WaveElement& element) {
   WaveElement loaded;
   loaded.sampleRate = info.samplerate;
   loaded.channels = info.channels;
-  loaded.samples.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  // The frame count is the header's claim, which a damaged file can inflate far beyond what it
+  // holds: room is made ahead only for what a long phrase needs, and grows with what is read.
+  constexpr sf_count_t kFramesReservedAtMost = 48000 * 60 * 10;
+  loaded.samples.reserve(
+      static_cast<size_t>(std::clamp<sf_count_t>(info.frames, 0, kFramesReservedAtMost)) *
+      static_cast<size_t>(info.channels));
   // Read as floats, which libsndfile scales to full range from every encoding (reading
   // floating-point files as integers would not scale them); a 16-bit file comes back exact.
   std::vector<float> block(4096 * static_cast<size_t>(info.channels));

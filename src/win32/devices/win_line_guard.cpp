@@ -36,35 +36,23 @@ void OnAbort(int) {
 }  // namespace
 
 WinLineGuard::WinLineGuard(CommSerialPort& serial, InpOutIoPort& io, ReleasedHandler released)
-    : serial_(serial), io_(io), released_(std::move(released)) {
-  watchdog_ = std::jthread([this](std::stop_token stop) { watch(stop); });
-}
+    : serial_(serial), io_(io), watchdog_([] { ReleaseNow(); }, std::move(released)) {}
 
 WinLineGuard::~WinLineGuard() {
-  watchdog_.request_stop();
-  watchdog_.join();
   g_release.armed.store(false);
 }
 
 void WinLineGuard::changing() {
-  changing_.lock();
+  watchdog_.changing();
 }
 
 void WinLineGuard::changed(const KeyedLines& keyed) {
   publish(keyed);
-  if (!keyed.any()) deadline_.reset();
-  changing_.unlock();
-  wake_.notify_all();
+  watchdog_.changed(keyed.any());
 }
 
 void WinLineGuard::limit(int64_t ms, uint64_t keying) {
-  {
-    const std::lock_guard lock(mutex_);
-    if (!g_release.armed.load()) return;
-    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    keying_ = keying;
-  }
-  wake_.notify_all();
+  watchdog_.limit(ms, keying);
 }
 
 void WinLineGuard::publish(const KeyedLines& keyed) {
@@ -76,26 +64,6 @@ void WinLineGuard::publish(const KeyedLines& keyed) {
   g_release.address.store(keyed.parallel ? keyed.parallel->address : -1);
   g_release.byte.store(keyed.parallel ? keyed.parallel->released : 0);
   g_release.armed.store(keyed.any());
-}
-
-void WinLineGuard::watch(std::stop_token stop) {
-  std::unique_lock lock(mutex_);
-  while (!stop.stop_requested()) {
-    if (!deadline_) {
-      wake_.wait(lock, stop, [this] { return deadline_.has_value(); });
-      continue;
-    }
-    const auto deadline = *deadline_;
-    wake_.wait_until(lock, stop, deadline, [&] { return deadline_ != deadline; });
-    if (!deadline_ || *deadline_ != deadline || std::chrono::steady_clock::now() < deadline)
-      continue;
-    ReleaseNow();
-    deadline_.reset();
-    const uint64_t keying = keying_;
-    lock.unlock();
-    released_(keying);
-    lock.lock();
-  }
 }
 
 void WinLineGuard::ReleaseNow() noexcept {

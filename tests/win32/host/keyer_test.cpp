@@ -290,6 +290,75 @@ TEST_F(KeyerTest, CannotStartWithoutTheWaveDevice) {
   EXPECT_EQ(AnswerOk(display_, *box, *keyer_), 1);
 }
 
+// Faults the operator's files bring: each gives an error box, leaves the transmitter
+// released and the file as it was, and the keyer goes on.
+TEST_F(KeyerTest, BadPhraseAndTemplateFilesLeaveNothingKeyedAndNothingLost) {
+  start();
+  ASSERT_TRUE(e2e::WaitUntil([&] { return portLog() == "0 0"; })) << portLog();
+  const auto answer_error_box = [&] {
+    std::optional<std::string> box;
+    const bool shown = e2e::WaitUntil([&] {
+      for (const std::string& window : e2e::WindowsOfProcess(display_, keyer_->pid())) {
+        const auto area = e2e::WindowGeometry(display_, window);
+        if (area && area->height > 80 && e2e::WindowTitle(display_, window) == "Кельвадо")
+          box = window;
+      }
+      return box.has_value();
+    });
+    if (!shown) return false;
+    e2e::FocusWindow(display_, *box);
+    e2e::PressKeys(display_, {"Return"});
+    return e2e::WaitUntil([&] { return e2e::WindowGeometry(display_, *box) == std::nullopt; });
+  };
+  const std::string wave_start("RIFF\x24\x08\x00\x00WAVEfmt ", 16);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } kPhrases[] = {
+      {"not sound at all", "just some text, not a recording"},
+      {"empty", ""},
+      {"a wave header cut short", wave_start},
+      {"another format", "OggS" + std::string(60, '\x01')},
+  };
+  for (const auto& phrase : kPhrases) {
+    SCOPED_TRACE(phrase.what);
+    kelvado::test::WriteBytes(dir_ / "F1.wav", phrase.bytes);
+    press("F1");
+    EXPECT_TRUE(answer_error_box()) << "no error box";
+    EXPECT_TRUE(e2e::WaitUntil([&] { return portLog().back() == '0'; })) << portLog();
+    EXPECT_EQ(kelvado::test::ReadBytes(dir_ / "F1.wav"), phrase.bytes);
+    ASSERT_TRUE(keyer_->running()) << e2e::FileText(dir_ / "output.txt");
+  }
+
+  // Without the template a recording cannot start; the phrase there stays.
+  ASSERT_TRUE(MakeTone(dir_ / "F2.wav", 0.5));
+  const std::string phrase = kelvado::test::ReadBytes(dir_ / "F2.wav");
+  fs::remove(dir_ / "signature.wav");
+  const std::string before = portLog();
+  press("F6");
+  EXPECT_TRUE(answer_error_box()) << "no error box";
+  EXPECT_EQ(kelvado::test::ReadBytes(dir_ / "F2.wav"), phrase);
+  EXPECT_EQ(portLog().find('1', before.size()), std::string::npos) << portLog();
+  EXPECT_TRUE(keyer_->running());
+}
+
+// A settings file with binary bytes and a line of a megabyte: the keyer starts as configured
+// and writes a whole file at exit.
+TEST_F(KeyerTest, StartsOverAGarbageSettingsFileAndWritesAWholeOne) {
+  kelvado::test::WriteBytes(dir_ / "Kelvado.ini",
+                            "[TfmMain]\r\nrgParallel_Checked=True\r\nrgSerial_Checked=False\r\n" +
+                                std::string("\x00\xff\x01[TfmMain]\x00\r\n=\x7f", 16) +
+                                "\r\nJunk=" + std::string(1 << 20, '7') + "\r\n");
+  start();
+  ASSERT_TRUE(e2e::WaitForWindow(display_, "^Настройки$")) << "the window does not show";
+  ASSERT_TRUE(e2e::WaitForNoWindow(display_, "^Настройки$")) << "the window does not hide";
+  chooseFromMenu(Red);
+  EXPECT_EQ(keyer_->waitForExit(30s), 0) << e2e::FileText(dir_ / "output.txt");
+  const std::string written = settings();
+  EXPECT_NE(written.find("[TfmMain]\r\n"), std::string::npos);
+  EXPECT_NE(written.find("FormFont="), std::string::npos) << "the file was cut short";
+}
+
 // kelvado-ctl.exe beside the keyer, as in the package, run as a logger's batch file runs it.
 class KelvadoCtlTest : public KeyerTest {
  protected:
