@@ -17,6 +17,9 @@ constexpr size_t kMaxClients = 24;
 // Answers are a line each: this much unread means the client does not read at all.
 constexpr size_t kMaxUnread = 64 * 1024;
 constexpr DWORD kChunk = 4096;
+// Requests read and not yet taken by the window's thread: a client that writes faster than
+// the keyer answers is read no further until they are.
+constexpr size_t kMaxWaiting = 256;
 
 }  // namespace
 
@@ -42,9 +45,9 @@ struct ControlPipeServer::Client {
 ControlPipeServer::ControlPipeServer(size_t max_line, std::function<void()> arrived)
     : max_line_(max_line), arrived_(std::move(arrived)) {
   stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  outbox_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   connecting_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (!stop_ || !outbox_ || !connecting_.hEvent) {
+  if (!stop_ || !wake_ || !connecting_.hEvent) {
     error_ = SystemErrorText("events", GetLastError());
     return;
   }
@@ -58,13 +61,18 @@ ControlPipeServer::~ControlPipeServer() {
     SetEvent(stop_);
     thread_.join();
   }
-  for (HANDLE handle : {stop_, outbox_, connecting_.hEvent})
+  for (HANDLE handle : {stop_, wake_, connecting_.hEvent})
     if (handle) CloseHandle(handle);
 }
 
 std::vector<ControlPipeServer::Event> ControlPipeServer::take() {
-  std::lock_guard lock(mutex_);
-  return std::exchange(inbox_, {});
+  std::vector<Event> taken;
+  {
+    std::lock_guard lock(mutex_);
+    taken.swap(inbox_);
+  }
+  SetEvent(wake_);
+  return taken;
 }
 
 void ControlPipeServer::send(uint64_t client, std::string bytes) {
@@ -72,7 +80,7 @@ void ControlPipeServer::send(uint64_t client, std::string bytes) {
     std::lock_guard lock(mutex_);
     outgoing_.emplace_back(client, std::move(bytes));
   }
-  SetEvent(outbox_);
+  SetEvent(wake_);
 }
 
 // A new instance of the pipe, waiting for the next client. The first one may not exist
@@ -106,7 +114,7 @@ std::string ControlPipeServer::listen(bool first) {
 
 void ControlPipeServer::run() {
   while (true) {
-    std::vector<HANDLE> waits{stop_, outbox_};
+    std::vector<HANDLE> waits{stop_, wake_};
     const bool accepting = listener_ != INVALID_HANDLE_VALUE && clients_.size() < kMaxClients;
     if (accepting) waits.push_back(connecting_.hEvent);
     for (const auto& client : clients_) {
@@ -185,6 +193,10 @@ void ControlPipeServer::readFrom(Client& client) {
       deliver({client.id, piece->overlong ? Event::Kind::Overlong : Event::Kind::Line,
                std::move(piece->line)});
     }
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (inbox_.size() >= kMaxWaiting) return;
   }
   ResetEvent(client.read.hEvent);
   if (!ReadFile(client.pipe, client.chunk, kChunk, nullptr, &client.read) &&

@@ -15,7 +15,8 @@ namespace kelvado::win32 {
 // The keyer's end of the control pipe, served on a thread of its own with overlapped I/O so
 // that no client, however slow, holds the window's thread up: complete lines come out of
 // take(), answers go in through send() and are written when the client reads them. A
-// client that lets more answers pile up than it could ever need is disconnected.
+// client that lets more answers pile up than it could ever need is disconnected; while many
+// requests wait to be answered, no more are read.
 class ControlPipeServer {
  public:
   struct Event {
@@ -51,8 +52,8 @@ class ControlPipeServer {
   const std::function<void()> arrived_;
   std::string error_;
 
-  HANDLE stop_ = nullptr;    // set to end the thread
-  HANDLE outbox_ = nullptr;  // set when send() queued answers
+  HANDLE stop_ = nullptr;  // set to end the thread
+  HANDLE wake_ = nullptr;  // set when send() queued answers or take() made room
   HANDLE listener_ = INVALID_HANDLE_VALUE;
   OVERLAPPED connecting_{};
   bool connected_early_ = false;

@@ -433,6 +433,18 @@ TEST_F(KelvadoCtlTest, CtrlCWhileWaitingStopsThePhrase) {
   EXPECT_TRUE(keyer_->running());
 }
 
+// A client that floods the pipe and never reads is refused and then disconnected; the keyer
+// goes on answering and keying as before.
+TEST_F(KelvadoCtlTest, AClientThatFloodsAndNeverReadsHoldsNothingUp) {
+  startKeyer();
+  const auto flood = StartWindowsProgram({KELVADO_PIPE_FLOOD_EXE}, dir_.path(), dir_ / "flood.txt");
+  EXPECT_EQ(flood->waitForExit(120s), 0) << e2e::FileText(dir_ / "flood.txt");
+  std::cout << "[ figures  ] " << e2e::FileText(dir_ / "flood.txt") << std::flush;
+  const Run play = ctl({"play", "1", "--wait"});
+  EXPECT_EQ(play.status, 0) << play.output;
+  EXPECT_EQ(portLog(), "0 0 1 0");
+}
+
 // Off means off: a play is refused plainly, nothing is keyed; on takes requests again.
 TEST_F(KelvadoCtlTest, RefusesWhileSwitchedOff) {
   startKeyer();
