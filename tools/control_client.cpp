@@ -2,11 +2,10 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-
-#include "control/control_request.h"
 
 namespace kelvado {
 
@@ -38,12 +37,15 @@ void ControlClient::CatchStopSignals() {
   sigdelset(&g_waiting_mask, SIGINT);
 }
 
-int ControlClient::StopSignal() {
-  return g_stop_signal;
+int ControlClient::stopStatus() const {
+  return 128 + g_stop_signal;
 }
 
-ControlClient::ControlClient(UniqueFd connection)
-    : fd_(std::move(connection)), buffer_(kMaxControlRequest) {}
+bool ControlClient::stopAsked() const {
+  return g_stop_signal != 0;
+}
+
+ControlClient::ControlClient(UniqueFd connection) : fd_(std::move(connection)) {}
 
 bool ControlClient::send(const std::string& line) {
   const std::string text = line + "\n";
@@ -57,36 +59,26 @@ bool ControlClient::send(const std::string& line) {
   return true;
 }
 
-ControlClient::Read ControlClient::readLine(std::string& line,
-                                            std::optional<std::chrono::milliseconds> limit) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + limit.value_or(std::chrono::milliseconds(0));
-  while (true) {
-    while (auto piece = buffer_.take()) {
-      if (piece->overlong) continue;
-      line = std::move(piece->line);
-      return Read::Line;
-    }
-    if (g_stop_signal != 0) return Read::Signalled;
-    timespec wait{};
-    if (limit) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
-      if (left.count() <= 0) return Read::TimedOut;
-      wait.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
-      wait.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
-    }
-    pollfd readable{fd_.get(), POLLIN, 0};
-    const int ready = ppoll(&readable, 1, limit ? &wait : nullptr, &g_waiting_mask);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) return Read::Closed;
-    if (ready == 0) continue;
-    char chunk[4096];
-    const ssize_t n = ::read(fd_.get(), chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Read::Closed;
-    buffer_.append(std::string_view(chunk, static_cast<size_t>(n)));
+// Signals are let through only while ppoll waits, so one that came before is seen at once.
+ControlClient::Received ControlClient::receive(std::string& bytes,
+                                               std::optional<std::chrono::milliseconds> limit,
+                                               bool) {
+  timespec wait{};
+  if (limit) {
+    wait.tv_sec = static_cast<time_t>(limit->count() / 1000);
+    wait.tv_nsec = static_cast<long>(limit->count() % 1000) * 1'000'000;
   }
+  pollfd readable{fd_.get(), POLLIN, 0};
+  const int ready = ppoll(&readable, 1, limit ? &wait : nullptr, &g_waiting_mask);
+  if (ready < 0 && errno == EINTR) return Received::Interrupted;
+  if (ready < 0) return Received::Closed;
+  if (ready == 0) return Received::TimedOut;
+  char chunk[4096];
+  const ssize_t n = ::read(fd_.get(), chunk, sizeof chunk);
+  if (n < 0 && errno == EINTR) return Received::Interrupted;
+  if (n <= 0) return Received::Closed;
+  bytes.append(chunk, static_cast<size_t>(n));
+  return Received::Bytes;
 }
 
 }  // namespace kelvado

@@ -4,31 +4,31 @@
 #include <optional>
 #include <string>
 
-#include "control/line_buffer.h"
+#include "control/control_command.h"
 #include "devices/unique_fd.h"
 
 namespace kelvado {
 
-// kelvado-ctl's end of the control channel: one request out, its answers in, one line at a
-// time. SIGTERM and SIGINT interrupt a wait rather than end the process, so that a phrase
-// being waited for can be stopped first.
-class ControlClient {
+// kelvado-ctl's end of the control channel: one request out, its answers in. SIGTERM and
+// SIGINT interrupt a wait rather than end the process, so that a phrase being waited for
+// can be stopped first.
+class ControlClient : public ByteStreamConnection {
  public:
   // Blocks SIGTERM and SIGINT until a read waits for them; call before connecting.
   static void CatchStopSignals();
-  // The signal that interrupted a read, 0 while none did.
-  static int StopSignal();
 
   explicit ControlClient(UniqueFd connection);
 
-  bool send(const std::string& line);
-  enum class Read { Line, Closed, TimedOut, Signalled };
-  // The next answer into `line`; waits at most `limit` when one is given.
-  Read readLine(std::string& line, std::optional<std::chrono::milliseconds> limit);
+  bool send(const std::string& line) override;
+  int stopStatus() const override;
+
+ protected:
+  Received receive(std::string& bytes, std::optional<std::chrono::milliseconds> limit,
+                   bool stoppable) override;
+  bool stopAsked() const override;
 
  private:
   UniqueFd fd_;
-  LineBuffer buffer_;
 };
 
 }  // namespace kelvado

@@ -1,5 +1,5 @@
-# Checks the operators' package: exactly the program, the template and the guide, in a
-# folder "Kelvado", and a program that needs no library beyond Windows' own.
+# Checks the operators' package: exactly the program, its command, the template and the guide,
+# in a folder "Kelvado", and programs that need no library beyond Windows' own.
 #   cmake -DPACKAGE=kelvado-win64.zip -DOBJDUMP=x86_64-w64-mingw32-objdump -P check_package.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${PACKAGE}
@@ -10,7 +10,7 @@ endif()
 string(REPLACE "\n" ";" entries "${entries}")
 list(REMOVE_ITEM entries "")
 list(SORT entries)
-set(expected Kelvado/README.txt Kelvado/kelvado.exe Kelvado/signature.wav)
+set(expected Kelvado/README.txt Kelvado/kelvado-ctl.exe Kelvado/kelvado.exe Kelvado/signature.wav)
 if(NOT entries STREQUAL expected)
   message(FATAL_ERROR "the package holds ${entries}, not ${expected}")
 endif()
@@ -19,15 +19,17 @@ set(work ${CMAKE_CURRENT_BINARY_DIR}/package-check)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${PACKAGE} WORKING_DIRECTORY ${work})
-execute_process(COMMAND ${OBJDUMP} -p ${work}/Kelvado/kelvado.exe OUTPUT_VARIABLE headers)
-string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
 set(system_libraries ADVAPI32.dll COMCTL32.dll GDI32.dll KERNEL32.dll msvcrt.dll ole32.dll
   SHELL32.dll USER32.dll UxTheme.dll WINMM.dll)
-foreach(import IN LISTS imports)
-  string(REPLACE "DLL Name: " "" library "${import}")
-  if(NOT library IN_LIST system_libraries)
-    message(FATAL_ERROR "kelvado.exe needs ${library}, which Windows does not bring")
-  endif()
+foreach(program kelvado.exe kelvado-ctl.exe)
+  execute_process(COMMAND ${OBJDUMP} -p ${work}/Kelvado/${program} OUTPUT_VARIABLE headers)
+  string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+  foreach(import IN LISTS imports)
+    string(REPLACE "DLL Name: " "" library "${import}")
+    if(NOT library IN_LIST system_libraries)
+      message(FATAL_ERROR "${program} needs ${library}, which Windows does not bring")
+    endif()
+  endforeach()
 endforeach()
 file(READ ${work}/Kelvado/README.txt guide)
 file(READ ${work}/Kelvado/README.txt guide_bytes HEX)

@@ -11,6 +11,10 @@ ControlService::ControlService(MainForm& form) : form_(form) {
   form_.phrases().onKeyingEnd = [this](const KeyingEnd& end) { keyingEnded(end); };
 }
 
+ControlService::~ControlService() {
+  form_.phrases().onKeyingEnd = nullptr;
+}
+
 void ControlService::request(uint64_t client, std::string_view line, Reply reply) {
   const ParsedControlRequest parsed = ParseControlRequest(line);
   if (!parsed.request) return reply("error request " + parsed.error);
@@ -66,6 +70,10 @@ void ControlService::clientGone(uint64_t client) {
 
 std::string ControlService::overlong() {
   return std::string("error request ") + kRequestTooLong;
+}
+
+std::string ControlService::channelFailure(const std::string& error) {
+  return "Кельвадо не принимает команды логгеров и kelvado-ctl: " + error;
 }
 
 void ControlService::keyingEnded(const KeyingEnd& end) {

@@ -23,6 +23,7 @@ class ControlService {
   using Reply = std::function<void(const std::string& line)>;
 
   explicit ControlService(MainForm& form);
+  ~ControlService();
   ControlService(const ControlService&) = delete;
   ControlService& operator=(const ControlService&) = delete;
 
@@ -32,6 +33,8 @@ class ControlService {
   void clientGone(uint64_t client);
   // The answer to a line longer than a request can be, which the channel did not keep.
   static std::string overlong();
+  // The error box's text when the channel cannot be opened.
+  static std::string channelFailure(const std::string& error);
 
  private:
   void keyingEnded(const KeyingEnd& end);

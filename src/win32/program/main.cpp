@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "control/control_service.h"
 #include "devices/comm_serial_port.h"
 #include "devices/inpout_io_port.h"
 #include "devices/mci_wave_device.h"
@@ -17,6 +18,7 @@
 #include "devices/win_command_ptt.h"
 #include "devices/win_line_guard.h"
 #include "files/win_file_system.h"
+#include "program/control_channel.h"
 #include "program/single_instance.h"
 #include "program/win_shell_ui.h"
 #include "shell/error_text.h"
@@ -96,6 +98,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     form->endSession();
     form->destroy();
   };
+
+  // kelvado-ctl.exe's requests, answered also while a box of the start waits for the operator.
+  kelvado::ControlService control(*form);
+  ControlChannel channel(control, window.hwnd(), SettingsWindow::kControlRequests);
+  window.onControlRequests = [&channel] { channel.serve(); };
+  if (!channel.error().empty())
+    ui.showError(ErrorBoxText(kelvado::ControlService::channelFailure(channel.error())));
 
   TimerDriver poll(form->Timer);
   TimerDriver repeat(form->TimerAuto);

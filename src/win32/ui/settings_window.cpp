@@ -36,6 +36,9 @@ LRESULT SettingsWindow::onMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case kWatchdogReleased:
       if (onWatchdogReleased) onWatchdogReleased(static_cast<uint64_t>(wparam));
       return 0;
+    case kControlRequests:
+      if (onControlRequests) onControlRequests();
+      return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:

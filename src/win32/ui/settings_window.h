@@ -28,6 +28,9 @@ class SettingsWindow : public FormWnd {
   // Posted here from the line guard's thread: the watchdog released keying `keying`.
   static constexpr UINT kWatchdogReleased = WM_APP + 10;
   std::function<void(uint64_t keying)> onWatchdogReleased;
+  // Posted here from the control pipe's thread: requests of kelvado-ctl.exe wait.
+  static constexpr UINT kControlRequests = WM_APP + 11;
+  std::function<void()> onControlRequests;
   // The session ends (log-off, shut-down): the program must be done when this returns.
   std::function<void()> onEndSession;
 

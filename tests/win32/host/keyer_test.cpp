@@ -1,10 +1,12 @@
 // kelvado.exe under Wine, driven as an operator would: the window at start, the global keys
-// with another program in front, the tray menu, the end of the Windows session; what went on
-// the air is captured at the sound server's sink, the PTT is the parallel port's data byte
-// written through a stand-in of the port-access library beside the program.
+// with another program in front, the tray menu, the end of the Windows session, and by its
+// command kelvado-ctl.exe as a logger's batch file runs it; what went on the air is captured at the
+// sound server's sink, the PTT is the parallel port's data byte written through a stand-in of the
+// port-access library beside the program.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -355,6 +357,118 @@ TEST_F(KeyerTest, StartsOverAGarbageSettingsFileAndWritesAWholeOne) {
   const std::string written = settings();
   EXPECT_NE(written.find("[TfmMain]\r\n"), std::string::npos);
   EXPECT_NE(written.find("FormFont="), std::string::npos) << "the file was cut short";
+}
+
+// kelvado-ctl.exe beside the keyer, as in the package, run as a logger's batch file runs it.
+class KelvadoCtlTest : public KeyerTest {
+ protected:
+  void SetUp() override {
+    KeyerTest::SetUp();
+    fs::copy_file(KELVADO_CTL_EXE, dir_ / "kelvado-ctl.exe");
+    ASSERT_TRUE(MakeTone(dir_ / "F1.wav", 1.0));
+  }
+
+  std::unique_ptr<e2e::ChildProcess> startCtl(std::vector<std::string> arguments,
+                                              const std::string& output) {
+    arguments.insert(arguments.begin(), dir_ / "kelvado-ctl.exe");
+    return StartWindowsProgram(arguments, dir_.path(), dir_ / output);
+  }
+
+  struct Run {
+    std::optional<int> status;
+    std::string output;  // stdout and stderr
+  };
+  Run ctl(const std::vector<std::string>& arguments) {
+    const std::string output = "ctl" + std::to_string(++runs_) + ".txt";
+    const auto program = startCtl(arguments, output);
+    const std::optional<int> status = program->waitForExit(60s);
+    return {status, e2e::FileText(dir_ / output)};
+  }
+
+  void startKeyer() {
+    start();
+    ASSERT_TRUE(e2e::WaitUntil([&] { return portLog() == "0 0"; })) << portLog();
+  }
+
+  int runs_ = 0;
+};
+
+// The state on one line; play 1 --wait keys the transmitter and returns, with status 0,
+// only once the phrase has gone on air whole and the transmitter has been released.
+TEST_F(KelvadoCtlTest, PlaysAPhraseAndReturnsOnceTheTransmitterIsReleased) {
+  startKeyer();
+  const Run status = ctl({"status"});
+  EXPECT_EQ(status.status, 0) << status.output;
+  EXPECT_EQ(status.output, "state=idle ptt=released repeat=off file=\n");
+
+  const Run play = ctl({"play", "1", "--wait"});
+  EXPECT_EQ(play.status, 0) << play.output;
+  EXPECT_EQ(portLog(), "0 0 1 0") << "released before the command returned";
+  EXPECT_TRUE(keyer_->running());
+}
+
+// A stop from another command cuts the phrase: the waiting command says so, status 1.
+TEST_F(KelvadoCtlTest, AStopEndsAWaitingPlayWithTheReason) {
+  ASSERT_TRUE(MakeTone(dir_ / "F2.wav", 20.0));
+  startKeyer();
+  const auto waiting = startCtl({"--wait", "play", "2"}, "waiting.txt");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return portLog() == "0 0 1"; }, 30s)) << portLog();
+  EXPECT_EQ(ctl({"stop"}).status, 0);
+  EXPECT_EQ(waiting->waitForExit(30s), 1);
+  EXPECT_NE(e2e::FileText(dir_ / "waiting.txt").find("cut short"), std::string::npos)
+      << e2e::FileText(dir_ / "waiting.txt");
+  EXPECT_EQ(portLog(), "0 0 1 0");
+}
+
+// Ctrl+C in the console of a waiting command (Wine turns SIGINT into it) stops the phrase as
+// F9 does; the command ends once the transmitter has been released, and the keyer runs on.
+TEST_F(KelvadoCtlTest, CtrlCWhileWaitingStopsThePhrase) {
+  ASSERT_TRUE(MakeTone(dir_ / "F2.wav", 20.0));
+  startKeyer();
+  const auto waiting = startCtl({"--wait", "play", "2"}, "waiting.txt");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return portLog() == "0 0 1"; }, 30s)) << portLog();
+  kill(waiting->pid(), SIGINT);
+  EXPECT_EQ(waiting->waitForExit(30s), 130) << e2e::FileText(dir_ / "waiting.txt");
+  EXPECT_EQ(portLog(), "0 0 1 0") << "the command ended before the release";
+  EXPECT_TRUE(keyer_->running());
+}
+
+// A client that floods the pipe and never reads is refused and then disconnected; the keyer
+// goes on answering and keying as before.
+TEST_F(KelvadoCtlTest, AClientThatFloodsAndNeverReadsHoldsNothingUp) {
+  startKeyer();
+  const auto flood = StartWindowsProgram({KELVADO_PIPE_FLOOD_EXE}, dir_.path(), dir_ / "flood.txt");
+  EXPECT_EQ(flood->waitForExit(120s), 0) << e2e::FileText(dir_ / "flood.txt");
+  std::cout << "[ figures  ] " << e2e::FileText(dir_ / "flood.txt") << std::flush;
+  const Run play = ctl({"play", "1", "--wait"});
+  EXPECT_EQ(play.status, 0) << play.output;
+  EXPECT_EQ(portLog(), "0 0 1 0");
+}
+
+// Off means off: a play is refused plainly, nothing is keyed; on takes requests again.
+TEST_F(KelvadoCtlTest, RefusesWhileSwitchedOff) {
+  startKeyer();
+  EXPECT_EQ(ctl({"off"}).status, 0);
+  const Run refused = ctl({"play", "1", "--wait"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.output, "kelvado-ctl: Кельвадо выключен\n");
+  EXPECT_EQ(ctl({"status"}).output.rfind("state=off ptt=released", 0), 0u);
+  EXPECT_EQ(ctl({"on"}).status, 0);
+  EXPECT_EQ(ctl({"status"}).output.rfind("state=idle", 0), 0u);
+  EXPECT_EQ(portLog().find('1'), std::string::npos) << portLog();
+}
+
+// With no keyer running the command fails at once with a plain reason; wrong arguments get
+// the usage.
+TEST_F(KelvadoCtlTest, FailsPlainlyWithoutAKeyer) {
+  const Run alone = ctl({"play", "1", "--wait"});
+  EXPECT_EQ(alone.status, 3);
+  EXPECT_EQ(
+      alone.output.rfind("kelvado-ctl: the keyer is not running (no \\\\.\\pipe\\kelvado-", 0), 0u)
+      << alone.output;
+  const Run usage = ctl({"play"});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.output.rfind("usage: kelvado-ctl", 0), 0u) << usage.output;
 }
 
 }  // namespace

@@ -15,15 +15,13 @@ LoggerLinks::LoggerLinks(MainForm& form, QtShellUi& ui)
                       [&ui](const std::string& error) { ui.showError(ErrorBoxText(error)); }) {
   if (!channel_.error().empty()) {
     std::fprintf(stderr, "kelvado: no control channel: %s\n", channel_.error().c_str());
-    ui.showError(
-        ErrorBoxText("Кельвадо не принимает команды логгеров и kelvado-ctl: " + channel_.error()));
+    ui.showError(ErrorBoxText(ControlService::channelFailure(channel_.error())));
   }
   form.onStationChanged = [this] { rigctld_server_.apply(form_.station().rigctldFront()); };
 }
 
 LoggerLinks::~LoggerLinks() {
   form_.onStationChanged = nullptr;
-  form_.phrases().onKeyingEnd = nullptr;
 }
 
 }  // namespace kelvado::qt
