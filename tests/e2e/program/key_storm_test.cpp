@@ -39,6 +39,18 @@ bool WholeWave(const std::string& path) {
          test::Le32At(bytes, 40) == bytes.size() - 44;
 }
 
+// The program's windows on the screen, for a failure's message.
+std::string ProgramWindows(KeyerSession& session) {
+  std::string list;
+  for (const std::string& window : WindowsOfProcess(session.display(), session.program().pid())) {
+    const std::optional<Rect> place = WindowGeometry(session.display(), window);
+    list += "window \"" + WindowTitle(session.display(), window) + "\"";
+    if (place) list += " " + std::to_string(place->width) + "x" + std::to_string(place->height);
+    list += "\n";
+  }
+  return list;
+}
+
 class Storm {
  public:
   Storm(KeyerSession& session, uint32_t seed) : session_(session), random_(seed) {}
@@ -134,7 +146,9 @@ TEST(KeyStorm, TheKeyerComesThroughMinutesOfRandomActionsWhole) {
 
   const char* seconds_text = std::getenv("KELVADO_STORM_SECONDS");
   const auto length = std::chrono::seconds(seconds_text ? std::atoi(seconds_text) : 150);
-  const uint32_t seed = std::random_device{}();
+  const char* seed_text = std::getenv("KELVADO_STORM_SEED");  // to replay a storm
+  const uint32_t seed = seed_text ? static_cast<uint32_t>(std::strtoul(seed_text, nullptr, 10))
+                                  : std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   Storm storm(session, seed);
   int actions = 0;
@@ -146,7 +160,9 @@ TEST(KeyStorm, TheKeyerComesThroughMinutesOfRandomActionsWhole) {
   std::printf("%d actions with seed %u; %d dialogs answered; %d menus gone before a choice\n",
               actions, seed, storm.dialogsAnswered(), storm.menuFailures());
 
-  // The final stop: every dialog answered, the keyer on, F9.
+  // The final stop: the tray menu closed (Enter on an entry that is disabled leaves it open,
+  // holding the keyboard), every dialog answered, the keyer on, F9.
+  session.press({"Escape"});
   storm.answerAll();
   if (session.trayIconShows(KeyerSession::Tint::Red)) session.press({"F11"});
   session.press({"F9"});
@@ -175,8 +191,22 @@ TEST(KeyStorm, TheKeyerComesThroughMinutesOfRandomActionsWhole) {
   EXPECT_TRUE(WaitUntil([&] {
     const auto edges = session.pttEdges();
     return edges.size() >= before + 2 && !edges.back().keyed;
-  })) << "F1 after the storm did not key and release the transmitter";
+  })) << "F1 after the storm did not key and release the transmitter; "
+      << session.pttEdges().size() - before << " edges since, " << session.messageBoxes().size()
+      << " message boxes open, off or waiting: " << session.trayIconShows(KeyerSession::Tint::Red)
+      << "\n"
+      << ProgramWindows(session) << session.programOutput();
   EXPECT_TRUE(session.program().running()) << session.programOutput();
+  if (HasFailure()) {
+    session.press({"F11"});
+    const bool off = WaitUntil([&] { return session.trayIconShows(KeyerSession::Tint::Red); });
+    session.press({"F11"});
+    const bool on = WaitUntil([&] { return !session.trayIconShows(KeyerSession::Tint::Red); });
+    const size_t edges = session.pttEdges().size();
+    session.press({"F1"});
+    const bool keyed = WaitUntil([&] { return session.pttEdges().size() > edges; });
+    std::printf("diagnosis: F11 off %d, on %d, then F1 keyed %d\n", off, on, keyed);
+  }
 }
 
 }  // namespace
