@@ -12,8 +12,9 @@ namespace kelvado::win32 {
 
 // Mixer device 0 (or the route's output device's) through the Windows waveform mixer API.
 // Opening it lists its destination lines, each destination's source lines (connections) and
-// every line's controls, once; lines the driver cannot describe are left out. Control values pass as the driver gives
-// them (MIXERCONTROLDETAILS_UNSIGNED, items first and channels inner). Failures are silent.
+// every line's controls, once; lines the driver cannot describe are left out. Control values pass
+// as the driver gives them (MIXERCONTROLDETAILS_UNSIGNED, items first and channels inner). Failures
+// are silent.
 class WaveMixerDevice : public MixerDevice {
  public:
   WaveMixerDevice() = default;
