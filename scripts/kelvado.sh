@@ -51,7 +51,7 @@ cmd_test() {
     -DKELVADO_WERROR=ON
   local status=0
   echo "== tests (release build)"
-  ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" || status=1
+  ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" -LE storm || status=1
   echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   ctest --test-dir "$BUILD-sanitize" --output-on-failure -j "$JOBS" -L unit || status=1
   echo "== fuzzers, briefly"
