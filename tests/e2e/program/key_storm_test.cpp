@@ -206,6 +206,10 @@ TEST(KeyStorm, TheKeyerComesThroughMinutesOfRandomActionsWhole) {
     session.press({"F1"});
     const bool keyed = WaitUntil([&] { return session.pttEdges().size() > edges; });
     std::printf("diagnosis: F11 off %d, on %d, then F1 keyed %d\n", off, on, keyed);
+    // Where each of the keyer's threads is, should its event loop be held.
+    const CommandResult stacks = RunCommand({"gdb", "-p", std::to_string(session.program().pid()),
+                                             "-batch", "-ex", "thread apply all bt"});
+    std::printf("%s\n", stacks.output.c_str());
   }
 }
 
