@@ -48,6 +48,10 @@ class KeyStorm {
     for (int n = 0; n < actions; ++n) {
       act(0);
       ASSERT_FALSE(form_->phrases().StopBusy) << "after action " << n;
+      // Switched off, the keyer has no stop key left to end a phrase or a recording with.
+      if (!ui_.registeredKeys.contains(8)) {
+        ASSERT_FALSE(IsActiveMode(wave_.currentMode())) << "active without F9, action " << n;
+      }
       ui_.whileErrorOpen = [this] { nested(); };
     }
   }

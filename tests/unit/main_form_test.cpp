@@ -374,6 +374,26 @@ TEST_F(MainFormTest, OverlappingDialogsEachOwnTheirAnswer) {
   EXPECT_FALSE(fs::exists("F1.wav"));
 }
 
+// Switched off while the confirmation is open, the keyer records nothing on "yes": the keys
+// and menu entries that would stop the recording are gone. Switched on, it plays again.
+TEST_F(MainFormTest, ConfirmedAfterSwitchingOffRecordsNothing) {
+  MainForm& form = startProgram();
+  form.settings().chConfRecord.setState(CheckState::Checked);
+  test::WriteWave("F1.wav", {1, 2, 3});
+  const std::string phrase = test::ReadBytes("F1.wav");
+  ui_.confirmAnswers = {{kModalYes, [&] { form.hotKey(10); }}};
+  form.hotKey(4);
+  clock_.advance(55);
+  EXPECT_FALSE(form.recorderOn());
+  EXPECT_NE(wave_.currentMode(), kModeRecording);
+  EXPECT_EQ(ui_.icon, kIconSwitchedOff);
+  EXPECT_EQ(test::ReadBytes("F1.wav"), phrase);
+
+  form.hotKey(10);
+  form.hotKey(0);
+  EXPECT_EQ(wave_.currentMode(), kModePlaying);
+}
+
 // An error box at start runs its own loop; the window still shows and hides 500 ms after.
 TEST_F(MainFormTest, WindowHidesHalfASecondAfterShowingEvenAfterAStartUpError) {
   test::WriteBytes("Kelvado.ini", "[TfmMain]\nFormColor=zz\n");

@@ -167,6 +167,9 @@ void PhraseController::RecordPhrase(int slot) {
     ptt_.releaseLine();
     if (settings_.chConfRecord.ticked()) {
       if (ui_.confirmRecord() != kModalYes) return;
+      // Switched off while the dialog was open: its keys are let go and its menu entries
+      // disabled, so a recording started now could not be stopped.
+      if (IconState == kIconSwitchedOff) return;
       // Another request may have started a recording while the dialog was open: finish it
       // rather than lose it. One may also have keyed the line for a phrase.
       if (Recording) StopAll();

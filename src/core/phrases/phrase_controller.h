@@ -25,6 +25,8 @@ class PhraseUi {
 };
 
 inline constexpr int kModalYes = 6;
+// The tray picture while the recorder is switched off (IconState); 0 while it is on.
+inline constexpr uint8_t kIconSwitchedOff = 3;
 // How much longer than its phrase a keying may last before the watchdog releases it.
 inline constexpr int64_t kWatchdogSlackMs = 2000;
 inline constexpr const char* kTemplateFile = "signature.wav";

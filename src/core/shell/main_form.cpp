@@ -232,7 +232,7 @@ void MainForm::DisableRecorder() {
   controller_.StopAll();
   for (int id = 0; id <= 9; ++id) hot_keys_.setEnabled(id, false);
   setRecorderEntries(false);
-  controller_.IconState = 3;
+  controller_.IconState = kIconSwitchedOff;
   ptt_.CloseSerialPort();
 }
 

@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "program/keyer_session.h"
+#include "program/logger_tools.h"
 #include "support/polling.h"
 #include "unit/wave_fixture.h"
 
@@ -49,6 +51,38 @@ std::string ProgramWindows(KeyerSession& session) {
     list += "\n";
   }
   return list;
+}
+
+// The keyer's own account of its state, from its control socket: answered only by a live
+// event loop, and touching neither the transmitter nor the screen. Empty when unanswered.
+std::string KeyerStatus(const KeyerSession& session) {
+  try {
+    RawConnection connection =
+        RawConnection::Unix(session.scratchFile("runtime") + "/kelvado/control");
+    connection.send("status\n");
+    return connection.receiveLines(1, 3s);
+  } catch (const std::runtime_error&) {
+    return {};
+  }
+}
+
+// The files of recordings under way: each records into a file of its own, "~F1.wav.XXXXXX".
+std::set<std::string> RecordingFiles(const KeyerSession& session) {
+  std::set<std::string> names;
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(session.workFile("F1.wav")).parent_path()))
+    if (entry.path().filename().string().starts_with("~F")) names.insert(entry.path().filename());
+  return names;
+}
+
+// Switched off, the keyer has no key left to stop a recording with, so none may run: a
+// recording's file there before and after the keyer says it is off ran while it was.
+std::string RecordingWhileOff(const KeyerSession& session) {
+  const std::set<std::string> before = RecordingFiles(session);
+  if (before.empty() || !KeyerStatus(session).starts_with("state=off")) return {};
+  for (const std::string& name : RecordingFiles(session))
+    if (before.contains(name)) return name;
+  return {};
 }
 
 class Storm {
@@ -152,19 +186,26 @@ TEST(KeyStorm, TheKeyerComesThroughMinutesOfRandomActionsWhole) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   Storm storm(session, seed);
   int actions = 0;
+  int last_answered = 0;  // the action after which the event loop last answered
   for (const auto end = Clock::now() + length; Clock::now() < end; ++actions) {
     storm.act();
     ASSERT_TRUE(session.program().running()) << "after " << actions << " actions\n"
                                              << session.programOutput();
+    if (actions % 10 != 0) continue;
+    if (!KeyerStatus(session).empty()) last_answered = actions;
+    const std::string recording = RecordingWhileOff(session);
+    ASSERT_EQ(recording, "") << "recording while switched off, after " << actions << " actions";
   }
-  std::printf("%d actions with seed %u; %d dialogs answered; %d menus gone before a choice\n",
-              actions, seed, storm.dialogsAnswered(), storm.menuFailures());
+  std::printf(
+      "%d actions with seed %u; %d dialogs answered; %d menus gone before a choice; the event "
+      "loop last answered after action %d\n",
+      actions, seed, storm.dialogsAnswered(), storm.menuFailures(), last_answered);
 
   // The final stop: the tray menu closed (Enter on an entry that is disabled leaves it open,
-  // holding the keyboard), every dialog answered, the keyer on, F9.
+  // holding the keyboard), every dialog answered, the keyer on (as it says itself), F9.
   session.press({"Escape"});
   storm.answerAll();
-  if (session.trayIconShows(KeyerSession::Tint::Red)) session.press({"F11"});
+  if (KeyerStatus(session).starts_with("state=off")) session.press({"F11"});
   session.press({"F9"});
   storm.answerAll();
   EXPECT_TRUE(WaitUntil([&] {
@@ -193,19 +234,10 @@ TEST(KeyStorm, TheKeyerComesThroughMinutesOfRandomActionsWhole) {
     return edges.size() >= before + 2 && !edges.back().keyed;
   })) << "F1 after the storm did not key and release the transmitter; "
       << session.pttEdges().size() - before << " edges since, " << session.messageBoxes().size()
-      << " message boxes open, off or waiting: " << session.trayIconShows(KeyerSession::Tint::Red)
-      << "\n"
+      << " message boxes open; the keyer says: " << KeyerStatus(session) << "\n"
       << ProgramWindows(session) << session.programOutput();
   EXPECT_TRUE(session.program().running()) << session.programOutput();
   if (HasFailure()) {
-    session.press({"F11"});
-    const bool off = WaitUntil([&] { return session.trayIconShows(KeyerSession::Tint::Red); });
-    session.press({"F11"});
-    const bool on = WaitUntil([&] { return !session.trayIconShows(KeyerSession::Tint::Red); });
-    const size_t edges = session.pttEdges().size();
-    session.press({"F1"});
-    const bool keyed = WaitUntil([&] { return session.pttEdges().size() > edges; });
-    std::printf("diagnosis: F11 off %d, on %d, then F1 keyed %d\n", off, on, keyed);
     // Where each of the keyer's threads is, should its event loop be held.
     const CommandResult stacks = RunCommand({"gdb", "-p", std::to_string(session.program().pid()),
                                              "-batch", "-ex", "thread apply all bt"});
