@@ -12,7 +12,7 @@ LINUX_PACKAGES=(qt6-base-dev libgl-dev libpulse-dev libsndfile1-dev libxcb1-dev
   libxcb-keysyms1-dev libhamlib-dev fonts-liberation)
 TEST_PACKAGES=(xvfb xdotool xclip trayer pulseaudio pulseaudio-utils sox espeak-ng
   imagemagick x11-utils dbus libglib2.0-bin python3-gi lintian desktop-file-utils appstream
-  libhamlib-utils procps)
+  libhamlib-utils procps gdb)
 PACKAGE_PACKAGES=(dpkg-dev file)
 # The Windows program is cross-built with mingw-w64; its tests run under Wine.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix)
@@ -51,7 +51,7 @@ cmd_test() {
     -DKELVADO_WERROR=ON
   local status=0
   echo "== tests (release build)"
-  ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" -LE storm || status=1
+  ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" || status=1
   echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   ctest --test-dir "$BUILD-sanitize" --output-on-failure -j "$JOBS" -L unit || status=1
   echo "== fuzzers, briefly"
