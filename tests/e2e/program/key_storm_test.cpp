@@ -57,8 +57,7 @@ std::string ProgramWindows(KeyerSession& session) {
 // event loop, and touching neither the transmitter nor the screen. Empty when unanswered.
 std::string KeyerStatus(const KeyerSession& session) {
   try {
-    RawConnection connection =
-        RawConnection::Unix(session.scratchFile("runtime") + "/kelvado/control");
+    RawConnection connection = RawConnection::Unix(session.controlSocket());
     connection.send("status\n");
     return connection.receiveLines(1, 3s);
   } catch (const std::runtime_error&) {
@@ -73,16 +72,6 @@ std::set<std::string> RecordingFiles(const KeyerSession& session) {
        fs::directory_iterator(fs::path(session.workFile("F1.wav")).parent_path()))
     if (entry.path().filename().string().starts_with("~F")) names.insert(entry.path().filename());
   return names;
-}
-
-// Switched off, the keyer has no key left to stop a recording with, so none may run: a
-// recording's file there before and after the keyer says it is off ran while it was.
-std::string RecordingWhileOff(const KeyerSession& session) {
-  const std::set<std::string> before = RecordingFiles(session);
-  if (before.empty() || !KeyerStatus(session).starts_with("state=off")) return {};
-  for (const std::string& name : RecordingFiles(session))
-    if (before.contains(name)) return name;
-  return {};
 }
 
 class Storm {
@@ -192,9 +181,16 @@ TEST(KeyStorm, TheKeyerComesThroughMinutesOfRandomActionsWhole) {
     ASSERT_TRUE(session.program().running()) << "after " << actions << " actions\n"
                                              << session.programOutput();
     if (actions % 10 != 0) continue;
-    if (!KeyerStatus(session).empty()) last_answered = actions;
-    const std::string recording = RecordingWhileOff(session);
-    ASSERT_EQ(recording, "") << "recording while switched off, after " << actions << " actions";
+    // Switched off, the keyer has no key left to stop a recording with, so none may run: a
+    // recording's file there before and after the keyer says it is off ran while it was.
+    const std::set<std::string> recordings = RecordingFiles(session);
+    const std::string status = KeyerStatus(session);
+    if (!status.empty()) last_answered = actions;
+    if (!recordings.empty() && status.starts_with("state=off")) {
+      for (const std::string& name : RecordingFiles(session))
+        ASSERT_FALSE(recordings.contains(name))
+            << "recording into " << name << " while switched off, after " << actions << " actions";
+    }
   }
   std::printf(
       "%d actions with seed %u; %d dialogs answered; %d menus gone before a choice; the event "

@@ -36,6 +36,8 @@ class KeyerSession {
   std::string workFile(const std::string& name) const;
   std::string settingsFile() const;
   std::string scratchFile(const std::string& name) const { return scratch_ / name; }
+  // The program's control socket, in the runtime folder it is given.
+  std::string controlSocket() const { return scratch_ / "runtime/kelvado/control"; }
   // What the program wrote: for failure messages.
   std::string programOutput() const;
 

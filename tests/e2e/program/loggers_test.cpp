@@ -79,10 +79,6 @@ std::unique_ptr<LoggerCommand> Start(const KeyerSession& session,
                          .errors = session.scratchFile("started.err")});
 }
 
-std::string ControlSocket(const KeyerSession& session) {
-  return session.scratchFile("runtime") + "/kelvado/control";
-}
-
 void WriteStation(const KeyerSession& session, const std::string& section) {
   fs::create_directories(fs::path(session.settingsFile()).parent_path());
   std::ofstream(session.settingsFile()) << "[Station]\n" << section;
@@ -341,16 +337,16 @@ TEST(Loggers, MalformedAndOversizedRequestsChangeNothing) {
   session.start();
   const Clock::time_point begun = Clock::now();
 
-  RawConnection control = RawConnection::Unix(ControlSocket(session));
+  RawConnection control = RawConnection::Unix(session.controlSocket());
   control.send(std::string(20000, 'x') + "\nplay 7\n" + std::string("\0\xff\x01 play 1\n", 11));
   for (int line = 0; line < 3; ++line) {
     EXPECT_TRUE(control.receiveLines().starts_with("error request ")) << line;
   }
   control.send("status\n");
   EXPECT_TRUE(control.receiveLines().starts_with("state=idle ptt=released"));
-  RawConnection unended = RawConnection::Unix(ControlSocket(session));
+  RawConnection unended = RawConnection::Unix(session.controlSocket());
   unended.send(std::string(100000, 'p'));
-  RawConnection half = RawConnection::Unix(ControlSocket(session));
+  RawConnection half = RawConnection::Unix(session.controlSocket());
   half.send("play");
   half.drop();
 
@@ -370,13 +366,13 @@ TEST(Loggers, MalformedAndOversizedRequestsChangeNothing) {
 
   // A client that asks and never reads its answers holds nothing up: the answers pile up
   // in the keyer, never its event loop.
-  RawConnection deaf = RawConnection::Unix(ControlSocket(session));
+  RawConnection deaf = RawConnection::Unix(session.controlSocket());
   std::string requests;
   for (int request = 0; request < 5000; ++request) requests += "status\n";
   deaf.send(requests);
 
   // A client that waits for a phrase and goes away: the phrase plays out whole.
-  RawConnection gone = RawConnection::Unix(ControlSocket(session));
+  RawConnection gone = RawConnection::Unix(session.controlSocket());
   const OnAir air = Listen(session, [&] {
     gone.send("wait play 1\n");
     gone.receiveLines();
